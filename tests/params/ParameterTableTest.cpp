@@ -1,0 +1,3 @@
+#include "params/LumoReverbOpcodes.h"
+
+#include <gtest/gtest.h>
