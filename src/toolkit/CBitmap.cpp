@@ -1,0 +1,92 @@
+#include "toolkit/CBitmap.h"
+
+#include "platform/Resources.h"
+#include "toolkit/CBitmapPixels.h"
+
+#include <png.h>
+
+#include <vector>
+
+namespace
+{
+
+// One straight-alpha channel scaled by alpha, rounded (cairo keeps colours premultiplied).
+uint32_t premultiply(uint32_t channel, uint32_t alpha)
+{
+    const uint32_t t = channel * alpha + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+} // namespace
+
+CBitmap::CBitmap(int32_t resourceId) : resourceId_(resourceId)
+{
+    const platform::Resource r = platform::findResource(platform::kResourcePng, resourceId);
+    if (r)
+        decode(r.data, r.size);
+}
+
+CBitmap::CBitmap(const unsigned char* pngBytes, std::size_t size)
+{
+    if (pngBytes != nullptr)
+        decode(pngBytes, size);
+}
+
+CBitmap::~CBitmap()
+{
+    if (pixels_)
+        cairo_surface_destroy(pixels_->surface);
+}
+
+bool CBitmap::isLoaded() const { return pixels_ != nullptr; }
+
+int32_t CBitmap::getWidth() const { return pixels_ ? pixels_->width : 0; }
+
+int32_t CBitmap::getHeight() const { return pixels_ ? pixels_->height : 0; }
+
+void CBitmap::decode(const unsigned char* pngBytes, std::size_t size)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, pngBytes, size))
+        return;
+    image.format = PNG_FORMAT_RGBA;
+    const int width = static_cast<int>(image.width);
+    const int height = static_cast<int>(image.height);
+    // Bounded so that the row arithmetic below stays inside int and cairo accepts the size.
+    constexpr int kMaxSide = 32767;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    {
+        png_image_free(&image);
+        return;
+    }
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
+    {
+        png_image_free(&image);
+        return;
+    }
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y)
+    {
+        const unsigned char* src = rgba.data() + static_cast<std::size_t>(y) * width * 4;
+        auto* dst = reinterpret_cast<uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < width; ++x, src += 4)
+        {
+            const uint32_t a = src[3];
+            dst[x] = (a << 24) | (premultiply(src[0], a) << 16) | (premultiply(src[1], a) << 8) |
+                     premultiply(src[2], a);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    pixels_ = std::make_unique<Pixels>(Pixels{surface, width, height});
+}
