@@ -38,11 +38,20 @@ CBitmap::~CBitmap()
         cairo_surface_destroy(pixels_->surface);
 }
 
-bool CBitmap::isLoaded() const { return pixels_ != nullptr; }
+bool CBitmap::isLoaded() const
+{
+    return pixels_ != nullptr;
+}
 
-int32_t CBitmap::getWidth() const { return pixels_ ? pixels_->width : 0; }
+int32_t CBitmap::getWidth() const
+{
+    return pixels_ ? pixels_->width : 0;
+}
 
-int32_t CBitmap::getHeight() const { return pixels_ ? pixels_->height : 0; }
+int32_t CBitmap::getHeight() const
+{
+    return pixels_ ? pixels_->height : 0;
+}
 
 void CBitmap::decode(const unsigned char* pngBytes, std::size_t size)
 {
