@@ -12,10 +12,6 @@ AudioEffect* objectOf(AEffect* e)
 {
     return e != nullptr ? static_cast<AudioEffect*>(e->object) : nullptr;
 }
-
-// The size of the scratch buffers that operations write their texts into before the
-// dispatcher cuts them to the host's convention. Large enough for any text of this family.
-constexpr std::size_t kScratchSize = 256;
 } // namespace
 
 void copyHostText(char* target, const char* text, std::size_t capacity)
@@ -86,7 +82,7 @@ bool AudioEffect::endEdit(int32 index) { return callHost(audioMasterEndEdit, ind
 
 void AudioEffect::setProgramName(const char*) {}
 
-void AudioEffect::getProgramName(char* name) { copyHostText(name, "", kScratchSize); }
+void AudioEffect::getProgramName(char* name) { copyHostText(name, "", kTextScratchSize); }
 
 void AudioEffect::setParameter(int32, float) {}
 
@@ -98,11 +94,11 @@ void AudioEffect::setParameterAutomated(int32 index, float value)
     callHost(audioMasterAutomate, index, 0, nullptr, value);
 }
 
-void AudioEffect::getParameterLabel(int32, char* label) { copyHostText(label, "", kScratchSize); }
+void AudioEffect::getParameterLabel(int32, char* label) { copyHostText(label, "", kTextScratchSize); }
 
-void AudioEffect::getParameterDisplay(int32, char* text) { copyHostText(text, "", kScratchSize); }
+void AudioEffect::getParameterDisplay(int32, char* text) { copyHostText(text, "", kTextScratchSize); }
 
-void AudioEffect::getParameterName(int32, char* text) { copyHostText(text, "", kScratchSize); }
+void AudioEffect::getParameterName(int32, char* text) { copyHostText(text, "", kTextScratchSize); }
 
 int32 AudioEffect::getChunk(void**, bool) { return 0; }
 
@@ -118,7 +114,7 @@ intptr AudioEffect::dispatcher(int32 opcode, int32 index, intptr value, void* pt
 {
     // Texts are written into a scratch buffer first and handed to the host cut to the length
     // its buffer has by convention.
-    char scratch[kScratchSize] = {};
+    char scratch[kTextScratchSize] = {};
     switch (opcode)
     {
     case effOpen:

@@ -7,6 +7,11 @@ namespace vst2
 
 class AEffEditor;
 
+// The capacity of the buffers that text operations (names, labels, displays) write into: the
+// dispatcher hands them a scratch buffer of this size and cuts the text to the host's
+// convention afterwards.
+constexpr std::size_t kTextScratchSize = 256;
+
 // The plug-in side of the VST 2 interface: owns the AEffect record the host holds, forwards the
 // host's calls to virtual operations and answers the basic opcodes. Nothing throws across the
 // C entry points: a C++ exception inside an operation answers 0 (or does nothing).

@@ -4,10 +4,6 @@
 
 namespace vst2
 {
-namespace
-{
-constexpr std::size_t kScratchSize = 256;
-}
 
 AudioEffectX::AudioEffectX(audioMasterCallback audioMaster_, int32 numPrograms_,
                            int32 numParams_)
@@ -43,7 +39,7 @@ int32 AudioEffectX::canDo(const char*) { return 0; }
 
 intptr AudioEffectX::dispatcher(int32 opcode, int32 index, intptr value, void* ptr, float opt)
 {
-    char scratch[kScratchSize] = {};
+    char scratch[kTextScratchSize] = {};
     switch (opcode)
     {
     case effCanBeAutomated:

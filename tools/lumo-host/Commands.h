@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One subcommand of lumo-host: its arguments after the command name; answers the exit status.
+using Command = int (*)(const std::vector<std::string>& args);
+
+struct CommandEntry
+{
+    const char* name;
+    const char* usage;
+    Command run;
+};
+
+int runInfo(const std::vector<std::string>& args);

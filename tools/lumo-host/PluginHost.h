@@ -1,0 +1,76 @@
+#pragma once
+
+#include "vst2/AEffect.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// A minimal VST 2 host for one plug-in instance: loads the module, calls its entry with a host
+// callback, drives the dispatcher and records the plug-in's requests to the host. Used by
+// lumo-host and by the tests that go through the exported entry.
+class PluginHost
+{
+public:
+    // One request of the plug-in to the host.
+    struct Request
+    {
+        vst2::int32 opcode;
+        vst2::int32 index;
+        float opt;
+    };
+
+    // Loads the module at path and creates the plug-in; null with the reason in error when the
+    // module cannot be loaded, has no entry or answers no plug-in. versionAnswer is what the
+    // host answers to audioMasterVersion.
+    static std::unique_ptr<PluginHost> load(const std::string& path, std::string& error,
+                                            vst2::intptr versionAnswer = vst2::kVstVersion);
+    // The entry's answer for a host that answers versionAnswer, closing any plug-in it gives.
+    static bool entryAnswersNull(const std::string& path, vst2::intptr versionAnswer);
+
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+    ~PluginHost(); // effClose, then unloads the module
+
+    vst2::AEffect* effect() const { return m_effect; }
+    vst2::intptr dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
+                          void* ptr = nullptr, float opt = 0.0f);
+
+    // Texts the plug-in writes into a host buffer of 256 bytes.
+    std::string text(vst2::int32 opcode, vst2::int32 index = 0);
+    std::string parameterName(int i) { return text(vst2::effGetParamName, i); }
+    std::string parameterDisplay(int i) { return text(vst2::effGetParamDisplay, i); }
+    std::string parameterLabel(int i) { return text(vst2::effGetParamLabel, i); }
+    std::string programName() { return text(vst2::effGetProgramName); }
+
+    float getParameter(int i) { return m_effect->getParameter(m_effect, i); }
+    void setParameter(int i, float v) { m_effect->setParameter(m_effect, i, v); }
+
+    // The plug-in's chunk, copied: the bank or the current program.
+    std::vector<unsigned char> chunk(bool isPreset);
+    void setChunk(std::vector<unsigned char> bytes, bool isPreset);
+
+    void setSampleRate(float rate) { dispatch(vst2::effSetSampleRate, 0, 0, nullptr, rate); }
+    void setBlockSize(vst2::int32 n) { dispatch(vst2::effSetBlockSize, 0, n); }
+    void resume() { dispatch(vst2::effMainsChanged, 0, 1); }
+    void suspend() { dispatch(vst2::effMainsChanged, 0, 0); }
+    void processReplacing(float** in, float** out, vst2::int32 n)
+    {
+        m_effect->processReplacing(m_effect, in, out, n);
+    }
+
+    // The requests recorded since the last call, oldest first.
+    std::vector<Request> takeRequests();
+
+private:
+    PluginHost() = default;
+    static vst2::intptr callback(vst2::AEffect* effect, vst2::int32 opcode, vst2::int32 index,
+                                 vst2::intptr value, void* ptr, float opt);
+    vst2::intptr answer(vst2::int32 opcode, vst2::int32 index, float opt);
+
+    void* m_module = nullptr;
+    vst2::AEffect* m_effect = nullptr;
+    std::mutex m_requestsLock;
+    std::vector<Request> m_requests;
+};
