@@ -9,8 +9,12 @@ COpcodesBasis::COpcodesBasis(int numParams)
 {
     m_pParams = new ParameterRecord[m_nParams];
     m_ppData = new unsigned char*[m_nParams];
+    // A slot holds no parameter until it is defined: its mark is clear, matching the count of 0.
     for (int i = 0; i < m_nParams; ++i)
+    {
+        m_pParams[i].changed = 0;
         m_ppData[i] = nullptr;
+    }
 }
 
 COpcodesBasis::~COpcodesBasis()
@@ -134,7 +138,10 @@ bool COpcodesBasis::defineParameter(const ParameterRecord& record)
     p.scale = 1.0f / (p.max - p.min);
     p.stepCount = p.step > 0.0f ? (p.max - p.min) / p.step : 0.0f;
     // The record arrives with its mark as the description gave it (set, from the template).
-    // The count follows the marks, so a slot defined twice is never counted twice.
+    // The count follows the marks, so a slot defined twice is never counted twice; an
+    // untracked parameter is never marked, since nothing would ever clear its mark.
+    if (!p.tracked)
+        p.changed = 0;
     const bool isCounted = p.changed.load() != 0;
     if (isCounted && !wasCounted)
         m_nChanged.fetch_add(1, std::memory_order_relaxed);
