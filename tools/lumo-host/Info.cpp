@@ -52,10 +52,17 @@ void printPrograms(PluginHost& host)
     std::printf("\nprograms        %d (current %d)\n", e.numPrograms, current + 1);
     // Hosts learn the other programs' names by switching to them; the current one comes back.
     const std::vector<unsigned char> saved = host.chunk(false);
+    std::printf("     %-24s", "");
+    for (int i = 0; i < e.numParams; ++i)
+        std::printf(" %8.8s", host.parameterName(i).c_str());
+    std::printf("\n");
     for (int p = 0; p < e.numPrograms; ++p)
     {
         host.dispatch(vst2::effSetProgram, 0, p);
-        std::printf("  %2d %s\n", p + 1, host.programName().c_str());
+        std::printf("  %2d %-24s", p + 1, host.programName().c_str());
+        for (int i = 0; i < e.numParams; ++i)
+            std::printf(" %8s", host.parameterDisplay(i).c_str());
+        std::printf("\n");
     }
     host.dispatch(vst2::effSetProgram, 0, current);
     host.setChunk(saved, false);
