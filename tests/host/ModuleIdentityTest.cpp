@@ -1,5 +1,6 @@
 #include "ModuleFixture.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstring>
 
@@ -83,6 +84,43 @@ TEST_F(ModuleTest, TypedCommaBecomesAPointInTheHostsBuffer)
     EXPECT_STREQ(text, "12.5");
     EXPECT_NEAR(host->getParameter(0), 12.5f / 250.0f, 1e-6f);
     EXPECT_EQ(host->dispatch(vst2::effString2Parameter, 0, 0, nullptr), 1);
+}
+
+TEST_F(ModuleTest, TextsIgnoreTheHostsLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/deps makes it)";
+    char typed[] = "7.126";
+    host->dispatch(vst2::effString2Parameter, 0, 0, typed);
+    const std::string shown = host->parameterDisplay(0);
+    char comma[] = "12,5";
+    host->dispatch(vst2::effString2Parameter, 3, 0, comma);
+    const std::string density = host->parameterDisplay(3);
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(shown, "7.13");
+    EXPECT_EQ(density, "12.50");
+}
+
+TEST_F(ModuleTest, ALongTypedTextIsReadWithoutOverrun)
+{
+    std::string typed = "42" + std::string(998, '5');
+    host->dispatch(vst2::effString2Parameter, 6, 0, typed.data());
+    EXPECT_EQ(host->parameterDisplay(6), "100.00"); // 4.2e999 clamps to the top
+    std::string digits(1000, ',');
+    host->dispatch(vst2::effString2Parameter, 6, 0, digits.data());
+    EXPECT_EQ(host->parameterDisplay(6), "0.00");
+}
+
+TEST_F(ModuleTest, TwoInstancesInOneProcessAreIndependent)
+{
+    std::string error;
+    auto other = PluginHost::load(LUMO_MODULE_PATH, error);
+    ASSERT_TRUE(other) << error;
+    host->setParameter(6, 0.0f);
+    host->dispatch(vst2::effSetProgram, 0, 6);
+    EXPECT_EQ(other->programName(), "small room");
+    EXPECT_FLOAT_EQ(other->getParameter(6), 0.66f);
 }
 
 TEST_F(ModuleTest, ValueBetweenStepsIsStoredAndShownQuantised)

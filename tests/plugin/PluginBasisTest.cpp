@@ -41,7 +41,9 @@ public:
         m_pOpcodes = std::make_unique<COpcodesBasis>(3);
         m_pOpcodes->defineParameter(record(0, 0.0f, 1.0f, 0.25f, 4)); // four steps
         m_pOpcodes->defineParameter(record(1, 0.0f, 1.0f, 0.1f, 8));
-        m_pOpcodes->defineParameter(record(2, 0.0f, 100.0f, 0.1f, 4));
+        ParameterRecord fine = record(2, 0.0f, 100.0f, 0.1f, 4);
+        ParameterRecord::setText(fine.label, "\xC2\xB5s"); // a micro sign and s, in UTF-8
+        m_pOpcodes->defineParameter(fine);
         initPrograms();
     }
     void recreateAlgorithm() override {}
@@ -126,6 +128,13 @@ TEST_F(PluginBasis, CoarseParameterSendsTheOldValueBeforeTheNewOne)
     EXPECT_FLOAT_EQ(g_requests[2].opt, 0.123f);
     EXPECT_FLOAT_EQ(plugIn.getParameter(0), 0.75f); // the table holds the step
     EXPECT_NEAR(plugIn.getParameter(2), 0.123f, 1e-6f);
+}
+
+TEST_F(PluginBasis, LabelReachesTheHostInItsAnsiCodePage)
+{
+    char label[vst2::kTextScratchSize];
+    plugIn.getParameterLabel(2, label);
+    EXPECT_STREQ(label, "\xB5s");
 }
 
 TEST_F(PluginBasis, SwapBytesArrayTurnsWholeWordsOnly)
