@@ -91,7 +91,8 @@ inline float CVarDelayLine::Ring::tick(float x)
 
 inline float CVarDelayLine::Ring::tap(int t) const
 {
-    if (t < 1 || t > nCapacity)
+    // One unsigned comparison rejects t < 1 and t > nCapacity.
+    if (static_cast<unsigned>(t) - 1u >= static_cast<unsigned>(nCapacity))
         return 0.0f;
     const int i = nWrite - t;
     return pBuffer[i < 0 ? i + nCapacity : i];

@@ -92,6 +92,7 @@ private:
     struct Network;
     using Variant = void (CReverbTank::*)(float**, float**, int);
 
+    static void tickNetwork(Network& n, float s, float& outA, float& outB);
     void processMono(float** in, float** out, int count);
     void processMonoToStereo(float** in, float** out, int count);
     void processStereo(float** in, float** out, int count);
@@ -120,7 +121,7 @@ private:
     float m_fTime = 0.6f;
     float m_fDensity = 1.0f;
     int m_nTaps[kNumTaps];
-    int m_nLineLength[kNumLines];        // base length x rate factor
+    int m_nLineLength[kNumLines];          // base length x rate factor
     float m_fAllpassLength[kNumAllpasses]; // base length x rate factor
     Variant m_variant;
 };

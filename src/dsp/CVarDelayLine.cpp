@@ -1,0 +1,80 @@
+#include "dsp/CVarDelayLine.h"
+
+#include <algorithm>
+#include <new>
+
+void CVarDelayLine::init(int capacity)
+{
+    release();
+    m_ring = {nullptr, 0, 0, 0, 0, 0, 0, 1.0f};
+    setLength(capacity, 0);
+}
+
+void CVarDelayLine::setLength(int length, int fadeLength)
+{
+    if (length <= 0)
+        return;
+    Ring& r = m_ring;
+    if (length > r.nCapacity)
+    {
+        delete[] r.pBuffer;
+        r.pBuffer = new (std::nothrow) float[length]();
+        r.nFadeLength = 0;
+        if (r.pBuffer == nullptr)
+        {
+            r.nCapacity = 0;
+            r.nWrite = r.nRead = r.nFadeFrom = 0;
+            return;
+        }
+        r.nCapacity = length;
+        r.nRead = r.nWrite;
+        return;
+    }
+    r.nFadeFrom = r.nRead;
+    r.nRead = (r.nWrite - length + r.nCapacity) % r.nCapacity;
+    r.nFadeLength = std::min(std::max(fadeLength, 0), r.nCapacity);
+    r.fFadeStep = r.nFadeLength > 0 ? 1.0f / static_cast<float>(r.nFadeLength) : 1.0f;
+    if (r.nRead == r.nFadeFrom)
+        r.nFadeLength = 0;
+    // A crossfade resumes at the progress of the one it interrupts; one that is already past
+    // its new end completes at once rather than weighting beyond 1.
+    if (r.nFadeLength != 0 && r.nFadeCount >= r.nFadeLength)
+    {
+        r.nFadeLength = 0;
+        r.nFadeCount = 0;
+    }
+}
+
+void CVarDelayLine::clear()
+{
+    if (m_ring.pBuffer != nullptr)
+        std::fill_n(m_ring.pBuffer, m_ring.nCapacity, 0.0f);
+    m_ring.nFadeLength = 0;
+}
+
+void CVarDelayLine::release()
+{
+    delete[] m_ring.pBuffer;
+    m_ring.pBuffer = nullptr;
+    m_ring.nCapacity = 0;
+    m_ring.nWrite = 0;
+    m_ring.nRead = 0;
+}
+
+int CVarDelayLine::getLength() const
+{
+    if (m_ring.nCapacity == 0)
+        return 0;
+    const int d = (m_ring.nWrite - m_ring.nRead + m_ring.nCapacity) % m_ring.nCapacity;
+    return d == 0 ? m_ring.nCapacity : d;
+}
+
+void CVarDelayLine::commit(const Ring& ring)
+{
+    m_ring.nWrite = ring.nWrite;
+    m_ring.nRead = ring.nRead;
+    m_ring.nFadeFrom = ring.nFadeFrom;
+    m_ring.nFadeLength = ring.nFadeLength;
+    m_ring.nFadeCount = ring.nFadeCount;
+    m_ring.fFadeStep = ring.fFadeStep;
+}

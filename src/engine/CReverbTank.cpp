@@ -1,0 +1,319 @@
+#include "engine/CReverbTank.h"
+
+#include <cmath>
+
+namespace
+{
+// Lengths and distances in samples at 44.1 kHz.
+constexpr int kLineBase[CReverbTank::kNumLines] = {4217, 4453, 3163, 3719};
+constexpr int kAllpassBase[CReverbTank::kNumAllpasses] = {379, 277, 908, 672, 2656, 1800};
+constexpr float kAllpassCoefficient[CReverbTank::kNumAllpasses] = {0.625f, 0.625f, 0.7f,
+                                                                   0.7f,   0.5f,   0.5f};
+constexpr int kTapBase[CReverbTank::kNumTaps] = {263, 2971, 1993, 1997, 1063,
+                                                 353, 3631, 2111, 2677, 127};
+constexpr int kOutDelayCapacity = 5000;
+constexpr int kFade = 1024;
+// No line is ever asked for more samples than this; keeps the conversions defined.
+constexpr float kMaxSamples = 1073741824.0f;
+
+// A sample count truncated toward zero; out-of-range values saturate, not a number gives 0.
+int samples(float v)
+{
+    if (!(v > -kMaxSamples))
+        return v != v ? 0 : -static_cast<int>(kMaxSamples);
+    return v < kMaxSamples ? static_cast<int>(v) : static_cast<int>(kMaxSamples);
+}
+} // namespace
+
+// The state one sample touches, copied into locals for a block.
+struct CReverbTank::Network
+{
+    CVarDelayLine::Ring line[kNumLines];
+    CVarDelayLine::Ring allpass[kNumAllpasses];
+    CVarDelayLine::Ring outA;
+    CVarDelayLine::Ring outB;
+    float z[kNumAllpasses];
+    float gk[kNumAllpasses]; // coefficient x multiplier (the density for the diffusers)
+    float lowA;
+    float lowB;
+    float lowCoeffA;
+    float lowCoeffB;
+    float feedbackA;
+    float feedbackB;
+    float decay;
+    int taps[kNumTaps];
+};
+
+// One sample through diffusers, both halves, taps and pre-delays; s is the filtered input.
+[[gnu::always_inline]] inline void CReverbTank::tickNetwork(Network& n, float s, float& outA,
+                                                            float& outB)
+{
+    using T = CReverbTank;
+    CVarDelayLine::Ring* ap = n.allpass;
+    CVarDelayLine::Ring* ln = n.line;
+    float d = CAllpass::step(s, n.gk[T::kDiffuser1], n.z[T::kDiffuser1], ap[T::kDiffuser1]);
+    d = CAllpass::step(d, n.gk[T::kDiffuser2], n.z[T::kDiffuser2], ap[T::kDiffuser2]);
+
+    float a = CAllpass::step(n.feedbackB * n.decay + d, n.gk[T::kAllpassA1], n.z[T::kAllpassA1],
+                             ap[T::kAllpassA1]);
+    a = ln[T::kLineA1].tick(a);
+    a = COnePole::step(a, n.lowCoeffA, n.lowA);
+    a = CAllpass::step(a, n.gk[T::kAllpassA2], n.z[T::kAllpassA2], ap[T::kAllpassA2]);
+    a = ln[T::kLineA2].tick(a);
+    n.feedbackA = a;
+
+    float b = CAllpass::step(n.feedbackA * n.decay + d, n.gk[T::kAllpassB1], n.z[T::kAllpassB1],
+                             ap[T::kAllpassB1]);
+    b = ln[T::kLineB1].tick(b);
+    b = COnePole::step(b, n.lowCoeffB, n.lowB);
+    b = CAllpass::step(b, n.gk[T::kAllpassB2], n.z[T::kAllpassB2], ap[T::kAllpassB2]);
+    b = ln[T::kLineB2].tick(b);
+    n.feedbackB = b;
+
+    const int* t = n.taps;
+    const float sumA = (ln[T::kLineA1].tap(t[T::kTapA2]) + ln[T::kLineA1].tap(t[T::kTapA1]) -
+                        ln[T::kLineB1].tap(t[T::kTapA3])) +
+                       (ln[T::kLineA2].tap(t[T::kTapA4]) - ln[T::kLineB2].tap(t[T::kTapA5]));
+    const float sumB = (ln[T::kLineB1].tap(t[T::kTapB2]) + ln[T::kLineB1].tap(t[T::kTapB1]) -
+                        ln[T::kLineA1].tap(t[T::kTapB3])) +
+                       (ln[T::kLineB2].tap(t[T::kTapB4]) - ln[T::kLineA2].tap(t[T::kTapB5]));
+    outA = n.outA.tick(sumA);
+    outB = n.outB.tick(sumB);
+}
+
+CReverbTank::CReverbTank(int sampleRate, int numInputs, int numOutputs)
+    : m_nSampleRate(sampleRate), m_fRateFactor(static_cast<float>(sampleRate) / 44100.0f),
+      m_loShelf(CBiquad::kLowShelf, 800.0f, sampleRate),
+      m_hiShelf(CBiquad::kHighShelf, 1000.0f, sampleRate),
+      m_loShelf2(CBiquad::kLowShelf, 800.0f, sampleRate),
+      m_hiShelf2(CBiquad::kHighShelf, 1000.0f, sampleRate)
+{
+    const float x = m_fRateFactor;
+    for (int i = 0; i < kNumLines; ++i)
+    {
+        m_nLineLength[i] = samples(static_cast<float>(kLineBase[i]) * x);
+        m_lines[i].init(m_nLineLength[i]);
+        m_lines[i].setLength(samples(static_cast<float>(m_nLineLength[i]) * x), 0);
+    }
+    for (int i = 0; i < kNumTaps; ++i)
+        m_nTaps[i] = samples(static_cast<float>(kTapBase[i]) * x);
+    m_outDelayA.init(kOutDelayCapacity);
+    m_outDelayA.setLength(kFade, kFade);
+    m_outDelayB.init(kOutDelayCapacity);
+    m_outDelayB.setLength(kFade, kFade);
+    for (int i = 0; i < kNumAllpasses; ++i)
+    {
+        m_fAllpassLength[i] = static_cast<float>(kAllpassBase[i]) * x;
+        m_allpasses[i].init(samples(m_fAllpassLength[i]));
+        m_allpasses[i].setLength(samples(x * m_fAllpassLength[i]), 0);
+        m_allpasses[i].setCoefficient(kAllpassCoefficient[i]);
+    }
+    if (numInputs != 1)
+        m_variant = &CReverbTank::processStereo;
+    else if (numOutputs == 1)
+        m_variant = &CReverbTank::processMono;
+    else
+        m_variant = &CReverbTank::processMonoToStereo;
+    reset();
+}
+
+void CReverbTank::setPreDelay(float ms)
+{
+    const int length = samples(static_cast<float>(m_nSampleRate) * ms * 0.001f) + 1;
+    m_outDelayA.setLength(length, kFade);
+    m_outDelayB.setLength(length, kFade);
+}
+
+void CReverbTank::setTime(float t)
+{
+    m_fTime = t;
+    updateDecay();
+}
+
+void CReverbTank::setSize(float v)
+{
+    m_fSize = (v - 0.2f) * 1.5f + 0.3f;
+    updateDecay();
+    const float x = m_fRateFactor;
+    for (int i = 0; i < kNumTaps; ++i)
+        m_nTaps[i] = samples(static_cast<float>(kTapBase[i]) * x * m_fSize);
+    for (int i = 0; i < kNumLines; ++i)
+        m_lines[i].setLength(samples(static_cast<float>(m_nLineLength[i]) * m_fSize), kFade);
+    for (int i = 0; i < kNumAllpasses; ++i)
+    {
+        m_allpasses[i].setLength(samples(m_fAllpassLength[i] * m_fSize), kFade);
+        m_allpasses[i].setCoefficient(kAllpassCoefficient[i]);
+    }
+}
+
+void CReverbTank::setDensity(float d)
+{
+    m_fDensity = d;
+}
+
+void CReverbTank::setLoDamp(float dB)
+{
+    m_loShelf.setGain(dB);
+    m_loShelf2.setGain(dB);
+}
+
+void CReverbTank::setHiDamp(float dB)
+{
+    m_hiShelf.setGain(dB);
+    m_hiShelf2.setGain(dB);
+}
+
+void CReverbTank::setWet(float g)
+{
+    m_fWet = 0.5f * g;
+    m_fDry = 1.0f;
+}
+
+void CReverbTank::reset()
+{
+    m_fFeedbackA = 0.0f;
+    m_fFeedbackB = 0.0f;
+    for (CAllpass& a : m_allpasses)
+        a.reset();
+    m_outDelayA.clear();
+    m_outDelayB.clear();
+    for (CVarDelayLine& l : m_lines)
+        l.clear();
+    m_lowpassA.reset();
+    m_lowpassB.reset();
+    m_loShelf.reset();
+    m_hiShelf.reset();
+    m_loShelf2.reset();
+    m_hiShelf2.reset();
+}
+
+void CReverbTank::process(float** in, float** out, int count)
+{
+    (this->*m_variant)(in, out, count);
+}
+
+// Decay gain from the time and the size: c = 0.6 t + 0.3, (1 - (1.35 - size)^5 c) 0.634 c^3,
+// at least 0.1.
+void CReverbTank::updateDecay()
+{
+    const double c = 0.6f * m_fTime + 0.3f;
+    const double d =
+        (1.0 - std::pow(1.35 - static_cast<double>(m_fSize), 5) * c) * 0.634 * std::pow(c, 3);
+    m_fDecay = static_cast<float>(d);
+    if (m_fDecay < 0.1f)
+        m_fDecay = 0.1f;
+}
+
+CReverbTank::Network CReverbTank::load() const
+{
+    Network n;
+    for (int i = 0; i < kNumLines; ++i)
+        n.line[i] = m_lines[i].ring();
+    for (int i = 0; i < kNumAllpasses; ++i)
+    {
+        n.allpass[i] = m_allpasses[i].ring();
+        n.z[i] = m_allpasses[i].getState();
+        n.gk[i] = m_allpasses[i].getCoefficient();
+    }
+    n.gk[kDiffuser1] = m_fDensity * n.gk[kDiffuser1];
+    n.gk[kDiffuser2] = m_fDensity * n.gk[kDiffuser2];
+    n.outA = m_outDelayA.ring();
+    n.outB = m_outDelayB.ring();
+    n.lowA = m_lowpassA.getState();
+    n.lowB = m_lowpassB.getState();
+    n.lowCoeffA = m_lowpassA.getCoefficient();
+    n.lowCoeffB = m_lowpassB.getCoefficient();
+    n.feedbackA = m_fFeedbackA;
+    n.feedbackB = m_fFeedbackB;
+    n.decay = m_fDecay;
+    for (int i = 0; i < kNumTaps; ++i)
+        n.taps[i] = m_nTaps[i];
+    return n;
+}
+
+void CReverbTank::store(const Network& n)
+{
+    for (int i = 0; i < kNumLines; ++i)
+        m_lines[i].commit(n.line[i]);
+    for (int i = 0; i < kNumAllpasses; ++i)
+        m_allpasses[i].commit(n.allpass[i], n.z[i]);
+    m_outDelayA.commit(n.outA);
+    m_outDelayB.commit(n.outB);
+    m_lowpassA.setState(n.lowA);
+    m_lowpassB.setState(n.lowB);
+    m_fFeedbackA = n.feedbackA;
+    m_fFeedbackB = n.feedbackB;
+}
+
+// The shelves filter the whole block into the output first; the dry sum reads the unfiltered
+// input.
+void CReverbTank::processMono(float** in, float** out, int count)
+{
+    if (!m_lines[kLineA1].hasBuffer() || count <= 0)
+        return;
+    const float* x = in[0];
+    float* y = out[0];
+    m_loShelf.process(x, y, count);
+    m_hiShelf.process(y, y, count);
+    Network n = load();
+    const float wet = m_fWet;
+    const float dry = m_fDry;
+    for (int i = 0; i < count; ++i)
+    {
+        float a, b;
+        tickNetwork(n, y[i], a, b);
+        y[i] = (wet * b * 0.5f + wet * a * 0.5f) + dry * x[i];
+    }
+    store(n);
+}
+
+// The shelves run sample by sample, each a run of one sample with its state flush.
+void CReverbTank::processMonoToStereo(float** in, float** out, int count)
+{
+    const float* x = in[0];
+    float* left = out[0];
+    float* right = out[1];
+    Network n = load();
+    CBiquad lo = m_loShelf;
+    CBiquad hi = m_hiShelf;
+    const float wet = m_fWet;
+    const float dry = m_fDry;
+    for (int i = 0; i < count; ++i)
+    {
+        const float input = x[i];
+        float a, b;
+        tickNetwork(n, hi.tick(lo.tick(input)), a, b);
+        left[i] = dry * input + wet * a;
+        right[i] = dry * input + wet * b;
+    }
+    m_loShelf = lo;
+    m_hiShelf = hi;
+    store(n);
+}
+
+// Each input has its own shelves, run over the whole block into its output first; the network
+// is fed with their mean.
+void CReverbTank::processStereo(float** in, float** out, int count)
+{
+    if (count <= 0)
+        return;
+    const float* x0 = in[0];
+    const float* x1 = in[1];
+    float* y0 = out[0];
+    float* y1 = out[1];
+    m_loShelf.process(x0, y0, count);
+    m_hiShelf.process(y0, y0, count);
+    m_loShelf2.process(x1, y1, count);
+    m_hiShelf2.process(y1, y1, count);
+    Network n = load();
+    const float wet = m_fWet;
+    const float dry = m_fDry;
+    for (int i = 0; i < count; ++i)
+    {
+        float a, b;
+        tickNetwork(n, y0[i] * 0.5f + y1[i] * 0.5f, a, b);
+        y0[i] = x0[i] * dry + wet * a;
+        y1[i] = x1[i] * dry + wet * b;
+    }
+    store(n);
+}
