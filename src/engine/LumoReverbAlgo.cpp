@@ -1,0 +1,265 @@
+#include "engine/LumoReverbAlgo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+
+constexpr float kMaxShelfGain = 47.0f; // dB
+
+// A feed beyond this magnitude comes only from non-finite or absurd input; it would drive the
+// tanks into overflow, after which they never recover.
+constexpr float kFeedLimit = 1e20f;
+
+// The surround reverb starts later than the front by a delay in ms that grows with Size.
+constexpr float kSizeToDelayPoints[][2] = {
+    {20.0f, 1.0f}, {50.0f, 1.5f}, {70.0f, 7.5f}, {100.0f, 30.0f}};
+
+// Clamps a setter's input; false for a value that is not finite, which the setter ignores.
+bool bounded(float& v, float lo, float hi)
+{
+    if (!std::isfinite(v))
+        return false;
+    v = std::clamp(v, lo, hi);
+    return true;
+}
+
+} // namespace
+
+LumoReverbAlgo::LumoReverbAlgo(int numIn, float sampleRate, int numOut, int blockSize)
+    : CAlgoBasis(numIn, sampleRate, numOut, blockSize), standardLib::CLimitSamples<float>(
+                                                            numIn, blockSize,
+                                                            numOut == 0 ? numIn : numOut),
+      m_mixSmoother(0.01f), m_front(static_cast<int>(sampleRate), 1, 2),
+      m_surround(static_cast<int>(sampleRate), 1, 2),
+      m_centre(static_cast<int>(sampleRate), 1, 1), m_downmixWeights{1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+      m_pFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))), m_routedOut{},
+      m_surroundDelay(1, 0, blockSize), m_sizeToDelay(kSizeToDelayPoints, 4),
+      m_nExcluded(0), m_mixedChannels{}, m_bTankWrites{}, m_bFrontRuns(false),
+      m_bSurroundRuns(false), m_bCentreRuns(false),
+      m_fDownmixScale(1.0f / static_cast<float>(numIn - 1)),
+      m_fMixScale(static_cast<float>(numIn - 1))
+{
+    m_front.setWet(1.0f);
+    m_surround.setWet(1.0f);
+    m_centre.setWet(1.0f);
+    const int none[kNumSlots] = {-1, -1, -1, -1, -1, -1};
+    setRouting(none);
+}
+
+LumoReverbAlgo::~LumoReverbAlgo() = default;
+
+void LumoReverbAlgo::resume()
+{
+    CAlgoBasis::resume();
+    m_front.reset();
+    m_surround.reset();
+    m_centre.reset();
+    m_surroundDelay.clear();
+}
+
+void LumoReverbAlgo::suspend()
+{
+    CAlgoBasis::suspend();
+    m_front.reset();
+    m_surround.reset();
+    m_centre.reset();
+    m_surroundDelay.clear();
+}
+
+void LumoReverbAlgo::processBlock(float** in, float** out, int count)
+{
+    standardLib::CLimitSamples<float>::process(in, out, count);
+}
+
+void LumoReverbAlgo::setRouting(const int* roleMap)
+{
+    const int numIn = CAlgoBasis::m_nNumIn;
+    std::array<bool, kNumSlots> carriesRole{};
+    for (int k = 0; k < kNumSlots; ++k)
+    {
+        const int ch = roleMap != nullptr && k < numIn ? roleMap[k] : -1;
+        m_roleMap[k] = ch >= 0 && ch < numIn ? ch : -1;
+        if (m_roleMap[k] >= 0)
+            carriesRole[m_roleMap[k]] = true;
+    }
+
+    // The channel left out of feed and mix: the LFE, else the last channel without a role,
+    // else the last channel.
+    m_nExcluded = numIn - 1;
+    if (m_roleMap[kSlotLfe] >= 0)
+        m_nExcluded = m_roleMap[kSlotLfe];
+    else
+        for (int ch = numIn - 1; ch >= 0; --ch)
+            if (!carriesRole[ch])
+            {
+                m_nExcluded = ch;
+                break;
+            }
+    int n = 0;
+    for (int ch = 0; ch < numIn; ++ch)
+        if (ch != m_nExcluded)
+            m_mixedChannels[n++] = ch;
+
+    m_bFrontRuns = m_roleMap[kSlotL] >= 0 && m_roleMap[kSlotR] >= 0;
+    m_bSurroundRuns = m_roleMap[kSlotLs] >= 0 && m_roleMap[kSlotRs] >= 0;
+    m_bCentreRuns = m_roleMap[kSlotC] >= 0;
+    m_bTankWrites.fill(false);
+    const auto writes = [this](bool runs, int slot)
+    {
+        if (runs)
+            m_bTankWrites[m_roleMap[slot]] = true;
+    };
+    writes(m_bFrontRuns, kSlotL);
+    writes(m_bFrontRuns, kSlotR);
+    writes(m_bSurroundRuns, kSlotLs);
+    writes(m_bSurroundRuns, kSlotRs);
+    writes(m_bCentreRuns, kSlotC);
+    m_bTankWrites[m_nExcluded] = false;
+}
+
+void LumoReverbAlgo::processChunk(float** in, float** out, int count)
+{
+    const int numMixed = CAlgoBasis::m_nNumIn - 1;
+    float* feed = m_pFeed.get();
+
+    // Down-mix: the mixed channels summed in channel order, times 1 / (numIn - 1).
+    {
+        const float* x = in[m_mixedChannels[0]];
+        const float w = m_downmixWeights[0];
+        for (int j = 0; j < count; ++j)
+            feed[j] = x[j] * w;
+    }
+    for (int k = 1; k < numMixed; ++k)
+    {
+        const float* x = in[m_mixedChannels[k]];
+        const float w = m_downmixWeights[k];
+        for (int j = 0; j < count; ++j)
+            feed[j] += x[j] * w;
+    }
+    for (int j = 0; j < count; ++j)
+    {
+        feed[j] *= m_fDownmixScale;
+        // Non-finite input counts as 0 in the feed, so the tanks are never poisoned.
+        if (!(std::fabs(feed[j]) <= kFeedLimit))
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < numMixed; ++k)
+            {
+                const float x = in[m_mixedChannels[k]][j];
+                sum += (std::isfinite(x) ? x : 0.0f) * m_downmixWeights[k];
+            }
+            feed[j] = std::clamp(sum * m_fDownmixScale, -kFeedLimit, kFeedLimit);
+        }
+    }
+
+    for (int r = 0; r < kNumSlots; ++r)
+        m_routedOut[r] = m_roleMap[r] >= 0 ? out[m_roleMap[r]] : nullptr;
+    float* feedIn[1] = {feed};
+    if (m_bFrontRuns)
+        m_front.process(feedIn, &m_routedOut[kSlotL], count);
+    if (m_bCentreRuns)
+        m_centre.process(feedIn, &m_routedOut[kSlotC], count);
+    if (m_bSurroundRuns)
+    {
+        if (m_surroundDelay.isValid())
+            m_surroundDelay.process(feedIn, 0, feedIn, 0, count);
+        m_surround.process(feedIn, &m_routedOut[kSlotLs], count);
+    }
+
+    // Mix: every channel but the excluded one, in channel order, takes count smoother steps.
+    for (int k = 0; k < numMixed; ++k)
+    {
+        const int ch = m_mixedChannels[k];
+        if (m_bTankWrites[ch])
+            mixWetChannel(in[ch], out[ch], count);
+        else
+            copyDryChannel(in[ch], out[ch], count);
+    }
+    std::memcpy(out[m_nExcluded], in[m_nExcluded], static_cast<std::size_t>(count) * sizeof(float));
+}
+
+void LumoReverbAlgo::mixWetChannel(const float* in, float* out, int count)
+{
+    // The tank output holds feed + reverberation; 0.16666 is the historic constant, not 1/6.
+    for (int j = 0; j < count; ++j)
+    {
+        const float s = m_mixSmoother.next();
+        out[j] = s * out[j] * m_fMixScale * 0.16666f + in[j];
+    }
+}
+
+void LumoReverbAlgo::copyDryChannel(const float* in, float* out, int count)
+{
+    std::memcpy(out, in, static_cast<std::size_t>(count) * sizeof(float));
+    for (int j = 0; j < count; ++j)
+        m_mixSmoother.next();
+}
+
+void LumoReverbAlgo::setPreDelay(float ms)
+{
+    if (!bounded(ms, 0.0f, 10000.0f))
+        return;
+    m_front.setPreDelay(ms);
+    m_surround.setPreDelay(ms);
+    m_centre.setPreDelay(ms);
+}
+
+void LumoReverbAlgo::setTime(float position)
+{
+    if (!bounded(position, 0.0f, 1.0f))
+        return;
+    // The tank's time setting is the complement of the position: Time is an absorption.
+    m_front.setTime(1.0f - position);
+    m_surround.setTime(1.0f - position);
+    m_centre.setTime(1.0f - position);
+}
+
+void LumoReverbAlgo::setSize(float percent)
+{
+    if (!bounded(percent, 0.0f, 100.0f))
+        return;
+    const float tankSize = (percent + 10.0f) * 0.008181f;
+    m_front.setSize(tankSize);
+    m_surround.setSize(tankSize);
+    m_centre.setSize(tankSize);
+    // Always re-sized, even to the same length: the surround pre-delay restarts from silence.
+    const float ms = m_sizeToDelay.interpolate(percent * 0.8f + 4.0f);
+    m_surroundDelay.setDelay(static_cast<int>(ms * CAlgoBasis::m_fSampleRate * 0.001f));
+}
+
+void LumoReverbAlgo::setDensity(float percent)
+{
+    if (!bounded(percent, 0.0f, 100.0f))
+        return;
+    m_front.setDensity(percent * 0.01f);
+    m_surround.setDensity(percent * 0.01f);
+    m_centre.setDensity(percent * 0.01f);
+}
+
+void LumoReverbAlgo::setLoDamp(float dB)
+{
+    if (!bounded(dB, -kMaxShelfGain, kMaxShelfGain))
+        return;
+    m_front.setLoDamp(dB);
+    m_surround.setLoDamp(dB);
+    m_centre.setLoDamp(dB);
+}
+
+void LumoReverbAlgo::setHiDamp(float dB)
+{
+    if (!bounded(dB, -kMaxShelfGain, kMaxShelfGain))
+        return;
+    m_front.setHiDamp(dB);
+    m_surround.setHiDamp(dB);
+    m_centre.setHiDamp(dB);
+}
+
+void LumoReverbAlgo::setMix(float percent)
+{
+    if (!bounded(percent, 0.0f, 100.0f))
+        return;
+    m_mixSmoother.setTarget(percent * 0.01f);
+}
