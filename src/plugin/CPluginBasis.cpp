@@ -4,9 +4,11 @@
 #include "plugin/VersionStamp.h"
 #include "vst2/AEffGUIEditor.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace
@@ -37,6 +39,23 @@ int hexDigit(char c)
     return 0;
 }
 
+// Raised before a block tests ready and lowered however the block ends, so that a re-creation
+// never waits for ever.
+class ProcessingFlag
+{
+public:
+    explicit ProcessingFlag(std::atomic<bool>& flag) : m_flag(flag)
+    {
+        m_flag.store(true, std::memory_order_seq_cst);
+    }
+    ProcessingFlag(const ProcessingFlag&) = delete;
+    ProcessingFlag& operator=(const ProcessingFlag&) = delete;
+    ~ProcessingFlag() { m_flag.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool>& m_flag;
+};
+
 } // namespace
 
 CPluginBasis::CPluginBasis(vst2::audioMasterCallback audioMaster, int numInputs, int numOutputs,
@@ -46,7 +65,10 @@ CPluginBasis::CPluginBasis(vst2::audioMasterCallback audioMaster, int numInputs,
       m_nStoredParameters(numStoredParameters), m_nPrograms(numPrograms),
       m_nNameIndex(numStoredParameters), m_nProgramNameSize(kProgramNameSize),
       m_nProgramSize(0), m_pPrograms(nullptr), m_nInputs(numInputs), m_nOutputs(numOutputs),
-      m_bReady(false), m_bProcessing(false)
+      m_bReady(false), m_bProcessing(false), m_bRecreating(false), m_fRate(sampleRate),
+      m_nMaxBlock(blockSize),
+      m_ppPieceIn(std::make_unique<float*[]>(static_cast<std::size_t>(numInputs))),
+      m_ppPieceOut(std::make_unique<float*[]>(static_cast<std::size_t>(numOutputs)))
 {
     setNumInputs(numInputs);
     setNumOutputs(numOutputs);
@@ -302,25 +324,90 @@ void CPluginBasis::swapBytesArray(void* data, int size)
 
 void CPluginBasis::setSampleRate(float rate)
 {
-    if (rate != sampleRate)
+    // NaN fails both comparisons.
+    if (!(rate >= kMinSampleRate && rate <= kMaxSampleRate))
+        return;
+    if (rate != m_fRate.load(std::memory_order_relaxed))
     {
         sampleRate = rate;
+        m_fRate.store(rate, std::memory_order_relaxed);
+        const RecreationTurn turn(*this, true);
         recreateAlgorithm();
     }
     if (auto* gui = dynamic_cast<vst2::AEffGUIEditor*>(editor))
         gui->setSampleRate(rate);
 }
 
-void CPluginBasis::setBlockSize(vst2::int32 size) { blockSize = size; }
+void CPluginBasis::setBlockSize(vst2::int32 size)
+{
+    if (size <= 0 || size > kMaxBlockSize)
+        return;
+    blockSize = size;
+    m_nMaxBlock.store(size, std::memory_order_relaxed);
+}
+
+CPluginBasis::RecreationTurn::RecreationTurn(CPluginBasis& plugin, bool wait)
+    : m_plugin(plugin), m_bHeld(false)
+{
+    for (;;)
+    {
+        if (!m_plugin.m_bRecreating.exchange(true, std::memory_order_acquire))
+        {
+            m_bHeld = true;
+            return;
+        }
+        if (!wait)
+            return;
+        std::this_thread::yield();
+    }
+}
+
+CPluginBasis::RecreationTurn::~RecreationTurn()
+{
+    if (m_bHeld)
+        m_plugin.m_bRecreating.store(false, std::memory_order_release);
+}
+
+void CPluginBasis::stopProcessing()
+{
+    // Paired with processPiece: a block raises processing before it tests ready, so either it
+    // sees ready cleared or this loop sees it inside.
+    m_bReady.store(false, std::memory_order_seq_cst);
+    while (m_bProcessing.load(std::memory_order_seq_cst))
+        std::this_thread::yield();
+}
 
 void CPluginBasis::processReplacing(float** inputs, float** outputs, vst2::int32 sampleFrames)
 {
-    if (sampleFrames > blockSize)
+    if (inputs == nullptr || outputs == nullptr || sampleFrames <= 0)
+        return;
+    if (sampleFrames <= kMaxBlockSize)
     {
-        setBlockSize(sampleFrames);
-        recreateAlgorithm();
+        processPiece(inputs, outputs, sampleFrames);
+        return;
     }
-    if (m_bReady.load(std::memory_order_acquire))
+    for (vst2::int32 offset = 0; offset < sampleFrames; offset += kMaxBlockSize)
+    {
+        for (int ch = 0; ch < m_nInputs; ++ch)
+            m_ppPieceIn[ch] = inputs[ch] + offset;
+        for (int ch = 0; ch < m_nOutputs; ++ch)
+            m_ppPieceOut[ch] = outputs[ch] + offset;
+        processPiece(m_ppPieceIn.get(), m_ppPieceOut.get(),
+                     std::min(sampleFrames - offset, vst2::int32{kMaxBlockSize}));
+    }
+}
+
+void CPluginBasis::processPiece(float** inputs, float** outputs, vst2::int32 sampleFrames)
+{
+    if (sampleFrames > m_nMaxBlock.load(std::memory_order_relaxed))
+    {
+        m_nMaxBlock.store(sampleFrames, std::memory_order_relaxed);
+        const RecreationTurn turn(*this, false);
+        if (turn)
+            recreateAlgorithm();
+    }
+    const ProcessingFlag processing(m_bProcessing);
+    if (m_bReady.load(std::memory_order_seq_cst))
         doProcess(inputs, outputs, sampleFrames);
 }
 

@@ -37,19 +37,30 @@ public:
     vst2::int32 getChunk(void** data, bool isPreset) override;
     vst2::int32 setChunk(void* data, vst2::int32 byteSize, bool isPreset) override;
 
+    // Sample rates and block sizes outside these bounds are refused: the previous value stays.
+    static constexpr float kMinSampleRate = 8000.0f;
+    static constexpr float kMaxSampleRate = 768000.0f;
+    static constexpr int kMaxBlockSize = 65536;
+
+    // Host thread. A new rate re-creates the engine.
     void setSampleRate(float rate) override;
+    // Host thread. The engine is not touched; the next re-creation uses the size.
     void setBlockSize(vst2::int32 size) override;
+    // Audio thread. A block longer than the block size raises it and re-creates the engine
+    // first; a call longer than kMaxBlockSize is processed in pieces of at most that length.
     void processReplacing(float** inputs, float** outputs, vst2::int32 sampleFrames) override;
 
     vst2::int32 getPlugCategory() override { return vst2::kPlugCategEffect; }
     vst2::intptr vendorSpecific(vst2::int32 index, vst2::intptr value, void* ptr,
                                 float opt) override;
 
+    // Audio thread, only while the engine is ready and the processing flag is raised.
     virtual void doProcess(float** inputs, float** outputs, vst2::int32 sampleFrames);
     virtual void getProgramNameOf(char* name, int program);
     // Builds the editor and with it the parameter definitions and the programs.
     virtual bool initialize();
     virtual void initPrograms();
+    // Callers hold a RecreationTurn.
     virtual void recreateAlgorithm() = 0;
     virtual void createEditor() = 0;
     virtual void storeProgram(int program);
@@ -60,8 +71,31 @@ public:
 
     COpcodesBasis* getOpcodes() const { return m_pOpcodes.get(); }
     int getProgramSize() const { return m_nProgramSize; }
+    // The rate and the block size the next engine is built with; any thread.
+    float currentSampleRate() const { return m_fRate.load(std::memory_order_relaxed); }
+    int currentBlockSize() const { return m_nMaxBlock.load(std::memory_order_relaxed); }
 
 protected:
+    // One engine re-creation at a time. The host's threads wait for their turn; the audio
+    // thread never waits and skips its re-creation when another one is running (the engine
+    // renders any block length in pieces, so an older engine can take the block).
+    class RecreationTurn
+    {
+    public:
+        RecreationTurn(CPluginBasis& plugin, bool wait);
+        RecreationTurn(const RecreationTurn&) = delete;
+        RecreationTurn& operator=(const RecreationTurn&) = delete;
+        ~RecreationTurn();
+        explicit operator bool() const { return m_bHeld; }
+
+    private:
+        CPluginBasis& m_plugin;
+        bool m_bHeld;
+    };
+
+    // Clears ready and waits until no block is inside the engine; then the engine may go.
+    void stopProcessing();
+
     // The factory bank as hexadecimal text and its length with the terminating zero.
     virtual const char* factoryBankText() const = 0;
     virtual std::size_t factoryBankLength() const = 0;
@@ -87,5 +121,18 @@ protected:
     // ready first and waits for processing to fall before it destroys the engine.
     std::atomic<bool> m_bReady;
     std::atomic<bool> m_bProcessing;
+    std::atomic<bool> m_bRecreating; // a re-creation holds its turn
+    // The audio thread reads these while the host's threads set them.
+    std::atomic<float> m_fRate;
+    std::atomic<int> m_nMaxBlock;
     static_assert(std::atomic<bool>::is_always_lock_free);
+    static_assert(std::atomic<float>::is_always_lock_free);
+    static_assert(std::atomic<int>::is_always_lock_free);
+
+private:
+    void processPiece(float** inputs, float** outputs, vst2::int32 sampleFrames);
+
+    // Channel pointers of the current piece of an overlong call.
+    std::unique_ptr<float*[]> m_ppPieceIn;
+    std::unique_ptr<float*[]> m_ppPieceOut;
 };

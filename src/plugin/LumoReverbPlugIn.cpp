@@ -1,17 +1,22 @@
 #include "plugin/LumoReverbPlugIn.h"
 
+#include "editor/LumoReverbEditor.h"
 #include "params/LumoReverbOpcodes.h"
 #include "params/NumberText.h"
 #include "plugin/FactoryBank.h"
 #include "plugin/VersionStamp.h"
+#include "platform/Messages.h"
 
+#include <exception>
 #include <memory>
+#include <new>
 
 LumoReverbPlugIn::LumoReverbPlugIn(vst2::audioMasterCallback audioMaster)
     : CPluginBasis(audioMaster, kNumChannels, kNumChannels, kUniqueId, kNumParameters,
-                   kNumParameters, kNumPrograms)
+                   kNumParameters, kNumPrograms),
+      m_roleMap(speakerRoles::pack(speakerRoles::kStandard51)), m_nEngineRoles(0),
+      m_bSuspendPending(false)
 {
-    m_roleMap.fill(-1);
     setEffectVersion(kVersion);
     checkPluginLibVersion(versions::kPluginLibBuilt, versions::kPluginLibOwn);
 }
@@ -70,63 +75,165 @@ bool LumoReverbPlugIn::string2parameter(vst2::int32 index, char* text)
     return true;
 }
 
-void LumoReverbPlugIn::resume() { recreateAlgorithm(); }
+LumoReverbPlugIn::~LumoReverbPlugIn() = default;
 
-void LumoReverbPlugIn::suspend() {}
-
-void LumoReverbPlugIn::recreateAlgorithm()
+void LumoReverbPlugIn::resume()
 {
-    if (m_pOpcodes)
-        m_pOpcodes->markAllChanged();
+    const RecreationTurn turn(*this, true);
+    rebuildAlgorithm(true);
 }
 
-namespace
+void LumoReverbPlugIn::suspend()
 {
+    // The engine belongs to the audio thread while it is ready: it suspends there.
+    m_bSuspendPending.store(true, std::memory_order_release);
+}
 
-struct Definition
+void LumoReverbPlugIn::recreateAlgorithm() { rebuildAlgorithm(false); }
+
+void LumoReverbPlugIn::rebuildAlgorithm(bool resumeEngine)
 {
-    const char* name;
-    const char* label;
-    float min;
-    float max;
-    float step;
-    float defaultValue;
-};
+    stopProcessing();
+    m_pAlgo.reset();
+    createAlgorithm(m_nInputs, static_cast<int>(currentSampleRate()), m_nOutputs);
+    if (m_pAlgo)
+    {
+        // A fresh engine is silent: a suspend asked for the old one has nothing left to do.
+        m_bSuspendPending.store(false, std::memory_order_relaxed);
+        if (resumeEngine)
+            m_pAlgo->resume();
+        setInitialDelay(m_pAlgo->getLatency());
+        updateAlgorithmParameters();
+        routeEngine(m_roleMap.load(std::memory_order_acquire));
+    }
+    // Marked before the engine is ready, so that no block pushes while the marks are reset.
+    if (m_pOpcodes)
+        m_pOpcodes->markAllChanged();
+    if (m_pAlgo)
+        m_bReady.store(true, std::memory_order_seq_cst);
+}
 
-// The seven parameter definitions, in index order.
-constexpr Definition kDefinitions[LumoReverbOpcodes::kNumParams] = {
-    {"PreDelay", "ms", 0.0f, 250.0f, 0.1f, 10.0f},
-    {"Time", "%", 0.0f, 100.0f, 0.1f, 40.0f},
-    {"Size", "%", 0.0f, 100.0f, 0.1f, 50.0f},
-    {"Density", "%", 0.0f, 100.0f, 0.1f, 80.0f},
-    {"LoDamp", "dB", -18.0f, 12.0f, 0.1f, 0.0f},
-    {"HiDamp", "dB", -24.0f, 0.0f, 0.1f, -6.0f},
-    {"Mix", "%", 0.0f, 100.0f, 0.1f, 50.0f},
-};
+void LumoReverbPlugIn::createAlgorithm(int numIn, int sampleRate, int numOut)
+{
+    try
+    {
+        m_pAlgo = std::make_unique<LumoReverbAlgo>(numIn, static_cast<float>(sampleRate), numOut,
+                                                   currentBlockSize());
+    }
+    catch (const std::bad_alloc&)
+    {
+        m_pAlgo.reset();
+    }
+}
 
-} // namespace
+void LumoReverbPlugIn::doProcess(float** inputs, float** outputs, vst2::int32 sampleFrames)
+{
+    if (m_bSuspendPending.exchange(false, std::memory_order_acquire))
+        m_pAlgo->suspend();
+    const uint64_t roles = m_roleMap.load(std::memory_order_acquire);
+    if (roles != m_nEngineRoles)
+        routeEngine(roles);
+    updateAlgorithmParameters();
+    m_pAlgo->process(inputs, outputs, sampleFrames);
+}
+
+void LumoReverbPlugIn::updateAlgorithmParameters()
+{
+    if (!m_pAlgo || !m_pOpcodes || m_pOpcodes->isLoading() || m_pOpcodes->getChangedCount() <= 0)
+        return;
+    // The table clears a mark before it reads the value: a change landing in between keeps its
+    // mark for the next block.
+    static constexpr int kOrder[] = {
+        LumoReverbOpcodes::kPreDelay, LumoReverbOpcodes::kTime,    LumoReverbOpcodes::kSize,
+        LumoReverbOpcodes::kHiDamp,   LumoReverbOpcodes::kLoDamp,  LumoReverbOpcodes::kDensity,
+        LumoReverbOpcodes::kMix,
+    };
+    for (const int i : kOrder)
+    {
+        if (!m_pOpcodes->isChanged(i))
+            continue;
+        switch (i)
+        {
+        case LumoReverbOpcodes::kPreDelay:
+            m_pAlgo->setPreDelay(m_pOpcodes->getRealValue(i));
+            break;
+        case LumoReverbOpcodes::kTime:
+            m_pAlgo->setTime(m_pOpcodes->getNormalized(i));
+            break;
+        case LumoReverbOpcodes::kSize:
+            m_pAlgo->setSize(m_pOpcodes->getRealValue(i));
+            break;
+        case LumoReverbOpcodes::kHiDamp:
+            m_pAlgo->setHiDamp(m_pOpcodes->getRealValue(i));
+            break;
+        case LumoReverbOpcodes::kLoDamp:
+            m_pAlgo->setLoDamp(m_pOpcodes->getRealValue(i));
+            break;
+        case LumoReverbOpcodes::kDensity:
+            m_pAlgo->setDensity(m_pOpcodes->getRealValue(i));
+            break;
+        case LumoReverbOpcodes::kMix:
+            m_pAlgo->setMix(m_pOpcodes->getRealValue(i));
+            break;
+        }
+    }
+}
+
+void LumoReverbPlugIn::routeEngine(uint64_t packedRoles)
+{
+    const speakerRoles::RoleMap map = speakerRoles::unpack(packedRoles);
+    m_pAlgo->setRouting(map.data());
+    m_nEngineRoles = packedRoles;
+}
+
+bool LumoReverbPlugIn::setSpeakerArrangement(vst2::VstSpeakerArrangement* input,
+                                             vst2::VstSpeakerArrangement*)
+{
+    if (input == nullptr)
+        return true;
+    if (const auto map = speakerRoles::fromArrangement(*input))
+        m_roleMap.store(speakerRoles::pack(*map), std::memory_order_release);
+    return true;
+}
+
+speakerRoles::RoleMap LumoReverbPlugIn::roleMap() const
+{
+    return speakerRoles::unpack(m_roleMap.load(std::memory_order_acquire));
+}
 
 void LumoReverbPlugIn::createEditor()
 {
     if (!m_pOpcodes)
         m_pOpcodes = std::make_unique<LumoReverbOpcodes>();
-    for (int i = 0; i < LumoReverbOpcodes::kNumParams; ++i)
+    // The seven parameter definitions come from the UI description the editor reads. A
+    // description that is missing, rejected or without a background leaves the plug-in
+    // without an editor (and the parameters undefined); nothing of it reaches the host.
+    const UiResourceDescriptor descriptor{kUiDescriptionId, kUiDescriptionId, kUiDescriptionId,
+                                          "ui.bin"};
+    LumoReverbEditor* gui = nullptr;
+    try
     {
-        const Definition& d = kDefinitions[i];
-        ParameterRecord record;
-        record.index = i;
-        ParameterRecord::setText(record.name, d.name);
-        ParameterRecord::setText(record.friendlyName, d.name);
-        ParameterRecord::setText(record.label, d.label);
-        record.min = d.min;
-        record.max = d.max;
-        record.step = d.step;
-        record.defaultValue = d.defaultValue;
-        record.value = d.defaultValue;
-        record.style = ParameterRecord::kStyleAutomatable;
-        m_pOpcodes->defineParameter(record);
+        gui = new LumoReverbEditor(this, m_pOpcodes.get(), &descriptor);
+        gui->initEditor();
+        vst2::ERect* rect = nullptr;
+        if (!gui->getRect(&rect) || rect->right <= 0 || rect->bottom <= 0)
+            dropEditor(gui);
+    }
+    catch (const std::exception& error)
+    {
+        char caption[vst2::kTextScratchSize] = {};
+        getEffectName(caption);
+        platform::showMessage(caption, error.what());
+        dropEditor(gui);
     }
     initPrograms();
+}
+
+void LumoReverbPlugIn::dropEditor(vst2::AEffEditor* gui)
+{
+    // An editor that failed in its construction has already registered itself.
+    setEditor(nullptr);
+    delete gui;
 }
 
 const char* LumoReverbPlugIn::factoryBankText() const { return kFactoryBank; }

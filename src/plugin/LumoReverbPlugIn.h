@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/LumoReverbAlgo.h"
 #include "plugin/CPluginBasis.h"
+#include "plugin/SpeakerRoles.h"
 
-#include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 // The reverb: six inputs and six outputs with the 5.1 speaker roles, seven parameters, ten
 // programs. It names itself to the host, shows and reads its parameters' texts, builds its
@@ -16,6 +19,7 @@ public:
     static constexpr int kNumPrograms = 10;
     static constexpr vst2::int32 kUniqueId = vst2::fourCharCode("Zq4k");
     static constexpr vst2::int32 kVersion = 1;
+    static constexpr int kUiDescriptionId = 2001; // the "BINARY" resource of the UI description
 
     explicit LumoReverbPlugIn(vst2::audioMasterCallback audioMaster);
 
@@ -25,15 +29,44 @@ public:
     void getParameterDisplay(vst2::int32 index, char* text) override;
     bool string2parameter(vst2::int32 index, char* text) override;
 
+    ~LumoReverbPlugIn() override;
+
+    // Host thread: re-creates the engine, resumed.
     void resume() override;
+    // Host thread: the engine's tails are cleared before the next block it processes.
     void suspend() override;
     void recreateAlgorithm() override;
     void createEditor() override;
+    // Host thread. Learns the speaker roles of the input arrangement; the engine takes the new
+    // map whole at the start of the next block. Keeps the map when there is no arrangement or
+    // it names no role. Always accepted.
+    bool setSpeakerArrangement(vst2::VstSpeakerArrangement* input,
+                               vst2::VstSpeakerArrangement* output) override;
+
+    void doProcess(float** inputs, float** outputs, vst2::int32 sampleFrames) override;
+    // Makes m_pAlgo; null when the memory is not there.
+    virtual void createAlgorithm(int numIn, int sampleRate, int numOut);
+    // Hands every marked parameter to its engine setter, unless a program is being loaded.
+    virtual void updateAlgorithmParameters();
+
+    // The role map as it stands (L, R, Ls, Rs, C, LFE), any thread.
+    speakerRoles::RoleMap roleMap() const;
 
 protected:
     const char* factoryBankText() const override;
+    // Unregisters the editor and deletes it (null: only unregisters).
+    void dropEditor(vst2::AEffEditor* gui);
     std::size_t factoryBankLength() const override;
 
-    // Per role slot (L, R, Ls, Rs, C, LFE) the channel that carries the role, or -1.
-    std::array<int32_t, kNumChannels> m_roleMap;
+private:
+    void rebuildAlgorithm(bool resumeEngine);
+    void routeEngine(uint64_t packedRoles);
+
+    std::unique_ptr<LumoReverbAlgo> m_pAlgo;
+    // The speaker roles, packed so that a new map crosses to the audio thread whole; the
+    // standard 5.1 map until a host sends an arrangement.
+    std::atomic<uint64_t> m_roleMap;
+    static_assert(std::atomic<uint64_t>::is_always_lock_free);
+    uint64_t m_nEngineRoles; // the map the engine routes by; audio thread or re-creation only
+    std::atomic<bool> m_bSuspendPending;
 };
