@@ -2,6 +2,7 @@
 
 #include "platform/Resources.h"
 #include "toolkit/CBitmapPixels.h"
+#include "toolkit/CDrawContextImpl.h"
 
 #include <png.h>
 
@@ -98,4 +99,41 @@ void CBitmap::decode(const unsigned char* pngBytes, std::size_t size)
     }
     cairo_surface_mark_dirty(surface);
     pixels_ = std::make_unique<Pixels>(Pixels{surface, width, height});
+}
+
+void CBitmap::paint(CDrawContext* context, const CRect& rect, const CPoint& offset, bool over,
+                    double alpha) const
+{
+    if (context == nullptr || !pixels_ || rect.isEmpty())
+        return;
+    cairo_t* cr = context->impl().cr;
+    const CPoint& o = context->getOffset();
+    const double x = rect.left + o.x;
+    const double y = rect.top + o.y;
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, rect.width(), rect.height());
+    cairo_clip(cr);
+    // Only the bitmap's own pixels are touched, even where rect reaches past its edge.
+    cairo_rectangle(cr, x - offset.x, y - offset.y, pixels_->width, pixels_->height);
+    cairo_clip(cr);
+    cairo_set_operator(cr, over ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, pixels_->surface, x - offset.x, y - offset.y);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset) const
+{
+    paint(context, rect, offset, false, 1.0);
+}
+
+void CBitmap::drawTransparent(CDrawContext* context, const CRect& rect, const CPoint& offset) const
+{
+    paint(context, rect, offset, true, 1.0);
+}
+
+void CBitmap::drawAlphaBlend(CDrawContext* context, const CRect& rect, const CPoint& offset,
+                             uint8_t alpha) const
+{
+    paint(context, rect, offset, true, alpha / 255.0);
 }
