@@ -22,6 +22,33 @@ static_assert(same(VKEY_LEFT, platform::kKeyLeft) && same(VKEY_DELETE, platform:
               same(MODIFIER_SHIFT, platform::kKeyModifierShift) &&
               same(MODIFIER_CONTROL, platform::kKeyModifierControl));
 
+namespace
+{
+
+// Overlapping rectangles become their union, so that no view is drawn twice in one idle.
+std::vector<CRect> mergeOverlapping(const std::vector<CRect>& rects)
+{
+    std::vector<CRect> merged;
+    for (CRect r : rects)
+    {
+        for (auto it = merged.begin(); it != merged.end();)
+        {
+            if (it->rectOverlap(r))
+            {
+                r.unite(*it);
+                merged.erase(it);
+                it = merged.begin();
+            }
+            else
+                ++it;
+        }
+        merged.push_back(r);
+    }
+    return merged;
+}
+
+} // namespace
+
 // The window's listener: turns window events into the frame's.
 class CFrame::WindowEvents : public platform::WindowListener
 {
@@ -122,7 +149,7 @@ void CFrame::idle()
     collectDirtyRects(rects);
     if (pModalView != nullptr && pModalView->isDirty())
         rects.push_back(pModalView->getViewSize());
-    for (const CRect& r : rects)
+    for (const CRect& r : mergeOverlapping(rects))
         redrawRect(r);
 }
 
