@@ -78,13 +78,19 @@ TEST_F(KnobTest, LinearDragMovesHalfTheRangePer100PixelsAndAThirdWithShift)
 {
     VSTGUIEditorInterface::setModuleKnobMode(kLinearMode);
     press(50, 50);
-    move(50, -50);
+    // The host's idle draws between the moves, as it does while the user drags.
+    auto drag = [&](int32_t x, int32_t y, int32_t buttons)
+    {
+        move(x, y, buttons);
+        frame->idle();
+    };
+    drag(50, -50, kLButton);
     EXPECT_NEAR(knob->getValue(), 1.0f, 1e-5f);
-    move(50, 50);
+    drag(50, 50, kLButton);
     EXPECT_NEAR(knob->getValue(), 0.5f, 1e-5f);
-    move(50, 20, kLButton | kShift); // 30 pixels at 300 pixels a range
+    drag(50, 20, kLButton | kShift); // 30 pixels at 300 pixels a range
     EXPECT_NEAR(knob->getValue(), 0.6f, 1e-5f);
-    move(20, 0, kLButton); // up 20 and left 30 cancel to -10 pixels
+    drag(20, 0, kLButton); // up 20 and left 30 make 10 pixels down
     EXPECT_NEAR(knob->getValue(), 0.55f, 1e-5f);
     release(20, 0);
     EXPECT_EQ(editor.log.front(), "begin 3");
