@@ -1,12 +1,13 @@
 #include "dsp/CVarDelayLine.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 
 void CVarDelayLine::init(int capacity)
 {
     release();
-    m_ring = {nullptr, 0, 0, 0, 0, 0, 0, 1.0f};
+    m_ring = {nullptr, 0u, 0, 0, 0, 0, 0, 0, 1.0f};
     setLength(capacity, 0);
 }
 
@@ -18,20 +19,25 @@ void CVarDelayLine::setLength(int length, int fadeLength)
     if (length > r.nCapacity)
     {
         delete[] r.pBuffer;
-        r.pBuffer = new (std::nothrow) float[length]();
+        const unsigned size = std::bit_ceil(static_cast<unsigned>(std::min(length, kMaxLength)));
+        r.pBuffer = length <= kMaxLength ? new (std::nothrow) float[size]() : nullptr;
         r.nFadeLength = 0;
         if (r.pBuffer == nullptr)
         {
+            r.nMask = 0u;
             r.nCapacity = 0;
             r.nWrite = r.nRead = r.nFadeFrom = 0;
             return;
         }
+        r.nMask = size - 1u;
         r.nCapacity = length;
-        r.nRead = r.nWrite;
+        // The write index is below the old storage size, so it stays valid; the delay is the
+        // whole new capacity.
+        r.nRead = static_cast<int>((static_cast<unsigned>(r.nWrite) - length) & r.nMask);
         return;
     }
     r.nFadeFrom = r.nRead;
-    r.nRead = (r.nWrite - length + r.nCapacity) % r.nCapacity;
+    r.nRead = static_cast<int>((static_cast<unsigned>(r.nWrite) - length) & r.nMask);
     r.nFadeLength = std::min(std::max(fadeLength, 0), r.nCapacity);
     r.fFadeStep = r.nFadeLength > 0 ? 1.0f / static_cast<float>(r.nFadeLength) : 1.0f;
     if (r.nRead == r.nFadeFrom)
@@ -48,7 +54,7 @@ void CVarDelayLine::setLength(int length, int fadeLength)
 void CVarDelayLine::clear()
 {
     if (m_ring.pBuffer != nullptr)
-        std::fill_n(m_ring.pBuffer, m_ring.nCapacity, 0.0f);
+        std::fill_n(m_ring.pBuffer, m_ring.nMask + 1u, 0.0f);
     m_ring.nFadeLength = 0;
 }
 
@@ -56,6 +62,7 @@ void CVarDelayLine::release()
 {
     delete[] m_ring.pBuffer;
     m_ring.pBuffer = nullptr;
+    m_ring.nMask = 0u;
     m_ring.nCapacity = 0;
     m_ring.nWrite = 0;
     m_ring.nRead = 0;
@@ -65,8 +72,8 @@ int CVarDelayLine::getLength() const
 {
     if (m_ring.nCapacity == 0)
         return 0;
-    const int d = (m_ring.nWrite - m_ring.nRead + m_ring.nCapacity) % m_ring.nCapacity;
-    return d == 0 ? m_ring.nCapacity : d;
+    const unsigned d = (static_cast<unsigned>(m_ring.nWrite) - m_ring.nRead) & m_ring.nMask;
+    return d == 0u ? static_cast<int>(m_ring.nMask + 1u) : static_cast<int>(d);
 }
 
 void CVarDelayLine::commit(const Ring& ring)

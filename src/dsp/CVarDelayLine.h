@@ -12,9 +12,15 @@ public:
     // The ring and its indices as a plain value, so that a process loop can keep it in locals
     // and commit it back after the block. Invariant: nCapacity is 0 exactly when there is no
     // buffer; every index lies in 0 .. nCapacity - 1.
+    // The ring and its indices as a plain value, so that a process loop can keep it in locals
+    // and commit it back after the block. The storage is the capacity rounded up to a power of
+    // two, so that indices wrap with nMask; delays and taps never reach beyond the capacity, so
+    // the output is that of a ring of exactly nCapacity samples. Invariant: nCapacity is 0
+    // exactly when there is no buffer; every index lies in 0 .. nMask.
     struct Ring
     {
         float* pBuffer;
+        unsigned nMask;
         int nCapacity;
         int nWrite;
         int nRead;
@@ -28,7 +34,31 @@ public:
         // The sample t positions before the write index; after tick, tap(1) is the sample just
         // written. A distance outside 1 .. nCapacity is not read and answers 0.
         float tap(int t) const;
+
+        // The same for sample i of a run that the caller has checked to have no crossfade, a
+        // capacity above 1 and tap distances within 1 .. nCapacity; advance(n) moves the
+        // indices past a run of n samples.
+        float tickAt(int i, float x)
+        {
+            const float y = pBuffer[wrap(nRead, i)];
+            pBuffer[wrap(nWrite, i)] = x;
+            return y;
+        }
+        float tapAt(int i, int t) const { return pBuffer[wrap(nWrite, i + 1 - t)]; }
+        void advance(int n)
+        {
+            nRead = static_cast<int>(wrap(nRead, n));
+            nWrite = static_cast<int>(wrap(nWrite, n));
+        }
+
+    private:
+        unsigned wrap(int index, int offset) const
+        {
+            return (static_cast<unsigned>(index) + static_cast<unsigned>(offset)) & nMask;
+        }
     };
+
+    static constexpr int kMaxLength = 1 << 30;
 
     CVarDelayLine() = default;
     CVarDelayLine(const CVarDelayLine&) = delete;
@@ -38,7 +68,8 @@ public:
     // Allocates capacity zeroed samples; the delay equals the capacity.
     void init(int capacity);
     // A length of 0 or less is ignored. A length beyond the capacity reallocates and clears the
-    // line and takes effect at once; otherwise the output crossfades over fadeLength samples
+    // line and takes effect at once (beyond kMaxLength the line is left without a buffer);
+    // otherwise the output crossfades over fadeLength samples
     // (cut to the capacity) from the old delay to the new one.
     void setLength(int length, int fadeLength);
     float tick(float x) { return m_ring.tick(x); }
@@ -59,7 +90,7 @@ public:
     void commit(const Ring& ring);
 
 private:
-    Ring m_ring = {nullptr, 0, 0, 0, 0, 0, 0, 1.0f};
+    Ring m_ring = {nullptr, 0u, 0, 0, 0, 0, 0, 0, 1.0f};
 };
 
 inline float CVarDelayLine::Ring::tick(float x)
@@ -71,8 +102,8 @@ inline float CVarDelayLine::Ring::tick(float x)
     {
         const float w = static_cast<float>(nFadeCount) * fFadeStep;
         y = (1.0f - w) * pBuffer[nFadeFrom] + w * pBuffer[nRead];
-        nFadeFrom = nFadeFrom + 1 == nCapacity ? 0 : nFadeFrom + 1;
-        nRead = nRead + 1 == nCapacity ? 0 : nRead + 1;
+        nFadeFrom = static_cast<int>(wrap(nFadeFrom, 1));
+        nRead = static_cast<int>(wrap(nRead, 1));
         if (++nFadeCount == nFadeLength)
         {
             nFadeLength = 0;
@@ -82,10 +113,10 @@ inline float CVarDelayLine::Ring::tick(float x)
     else
     {
         y = pBuffer[nRead];
-        nRead = nRead + 1 == nCapacity ? 0 : nRead + 1;
+        nRead = static_cast<int>(wrap(nRead, 1));
     }
     pBuffer[nWrite] = x;
-    nWrite = nWrite + 1 == nCapacity ? 0 : nWrite + 1;
+    nWrite = static_cast<int>(wrap(nWrite, 1));
     return y;
 }
 
@@ -94,6 +125,5 @@ inline float CVarDelayLine::Ring::tap(int t) const
     // One unsigned comparison rejects t < 1 and t > nCapacity.
     if (static_cast<unsigned>(t) - 1u >= static_cast<unsigned>(nCapacity))
         return 0.0f;
-    const int i = nWrite - t;
-    return pBuffer[i < 0 ? i + nCapacity : i];
+    return pBuffer[wrap(nWrite, -t)];
 }

@@ -14,17 +14,20 @@ public:
     void setLength(int length, int fadeLength) { m_line.setLength(length, fadeLength); }
     void setCoefficient(float g) { m_fCoefficient = g; }
     // k multiplies the coefficient (the density for diffusers, 1 in the tank).
-    float tick(float x, float k) { return step(x, k * m_fCoefficient, m_fState, m_line); }
+    float tick(float x, float k)
+    {
+        return step(x, k * m_fCoefficient, m_fState, [this](float v) { return m_line.tick(v); });
+    }
     // State cleared and line silenced; lengths and coefficient stay.
     void reset();
 
-    // One step on a state z and a line (a CVarDelayLine or a Ring held in locals of a process
-    // loop); gk is the effective coefficient.
-    template <typename Line> static float step(float x, float gk, float& z, Line& line)
+    // One step on a state z held in locals of a process loop; delay(v) passes v through the
+    // line and answers its output; gk is the effective coefficient.
+    template <typename Delay> static float step(float x, float gk, float& z, Delay&& delay)
     {
         const float v = z * gk + x;
         const float y = z - gk * v;
-        const float next = line.tick(v);
+        const float next = delay(v);
         z = next < kFlush && next > -kFlush ? 0.0f : next;
         return y;
     }

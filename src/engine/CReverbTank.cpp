@@ -44,41 +44,59 @@ struct CReverbTank::Network
     int taps[kNumTaps];
 };
 
-// One sample through diffusers, both halves, taps and pre-delays; s is the filtered input.
-[[gnu::always_inline]] inline void CReverbTank::tickNetwork(Network& n, float s, float& outA,
+// One sample through diffusers, both halves, taps and pre-delays; s is the filtered input and
+// i the sample's position in a plain run.
+template <bool Plain>
+[[gnu::always_inline]] inline void CReverbTank::tickNetwork(Network& n, int i, float s, float& outA,
                                                             float& outB)
 {
     using T = CReverbTank;
-    CVarDelayLine::Ring* ap = n.allpass;
+    auto tick = [i](CVarDelayLine::Ring& r, float x)
+    {
+        if constexpr (Plain)
+            return r.tickAt(i, x);
+        else
+            return r.tick(x);
+    };
+    auto tap = [i](const CVarDelayLine::Ring& r, int t)
+    {
+        if constexpr (Plain)
+            return r.tapAt(i, t);
+        else
+            return r.tap(t);
+    };
+    auto allpass = [&n, &tick](int k, float x)
+    {
+        CVarDelayLine::Ring& r = n.allpass[k];
+        return CAllpass::step(x, n.gk[k], n.z[k], [&r, &tick](float v) { return tick(r, v); });
+    };
     CVarDelayLine::Ring* ln = n.line;
-    float d = CAllpass::step(s, n.gk[T::kDiffuser1], n.z[T::kDiffuser1], ap[T::kDiffuser1]);
-    d = CAllpass::step(d, n.gk[T::kDiffuser2], n.z[T::kDiffuser2], ap[T::kDiffuser2]);
 
-    float a = CAllpass::step(n.feedbackB * n.decay + d, n.gk[T::kAllpassA1], n.z[T::kAllpassA1],
-                             ap[T::kAllpassA1]);
-    a = ln[T::kLineA1].tick(a);
+    const float d = allpass(T::kDiffuser2, allpass(T::kDiffuser1, s));
+
+    float a = allpass(T::kAllpassA1, n.feedbackB * n.decay + d);
+    a = tick(ln[T::kLineA1], a);
     a = COnePole::step(a, n.lowCoeffA, n.lowA);
-    a = CAllpass::step(a, n.gk[T::kAllpassA2], n.z[T::kAllpassA2], ap[T::kAllpassA2]);
-    a = ln[T::kLineA2].tick(a);
+    a = allpass(T::kAllpassA2, a);
+    a = tick(ln[T::kLineA2], a);
     n.feedbackA = a;
 
-    float b = CAllpass::step(n.feedbackA * n.decay + d, n.gk[T::kAllpassB1], n.z[T::kAllpassB1],
-                             ap[T::kAllpassB1]);
-    b = ln[T::kLineB1].tick(b);
+    float b = allpass(T::kAllpassB1, n.feedbackA * n.decay + d);
+    b = tick(ln[T::kLineB1], b);
     b = COnePole::step(b, n.lowCoeffB, n.lowB);
-    b = CAllpass::step(b, n.gk[T::kAllpassB2], n.z[T::kAllpassB2], ap[T::kAllpassB2]);
-    b = ln[T::kLineB2].tick(b);
+    b = allpass(T::kAllpassB2, b);
+    b = tick(ln[T::kLineB2], b);
     n.feedbackB = b;
 
     const int* t = n.taps;
-    const float sumA = (ln[T::kLineA1].tap(t[T::kTapA2]) + ln[T::kLineA1].tap(t[T::kTapA1]) -
-                        ln[T::kLineB1].tap(t[T::kTapA3])) +
-                       (ln[T::kLineA2].tap(t[T::kTapA4]) - ln[T::kLineB2].tap(t[T::kTapA5]));
-    const float sumB = (ln[T::kLineB1].tap(t[T::kTapB2]) + ln[T::kLineB1].tap(t[T::kTapB1]) -
-                        ln[T::kLineA1].tap(t[T::kTapB3])) +
-                       (ln[T::kLineB2].tap(t[T::kTapB4]) - ln[T::kLineA2].tap(t[T::kTapB5]));
-    outA = n.outA.tick(sumA);
-    outB = n.outB.tick(sumB);
+    const float sumA = (tap(ln[T::kLineA1], t[T::kTapA2]) + tap(ln[T::kLineA1], t[T::kTapA1]) -
+                        tap(ln[T::kLineB1], t[T::kTapA3])) +
+                       (tap(ln[T::kLineA2], t[T::kTapA4]) - tap(ln[T::kLineB2], t[T::kTapA5]));
+    const float sumB = (tap(ln[T::kLineB1], t[T::kTapB2]) + tap(ln[T::kLineB1], t[T::kTapB1]) -
+                        tap(ln[T::kLineA1], t[T::kTapB3])) +
+                       (tap(ln[T::kLineB2], t[T::kTapB4]) - tap(ln[T::kLineA2], t[T::kTapB5]));
+    outA = tick(n.outA, sumA);
+    outB = tick(n.outB, sumB);
 }
 
 CReverbTank::CReverbTank(int sampleRate, int numInputs, int numOutputs)
@@ -109,11 +127,20 @@ CReverbTank::CReverbTank(int sampleRate, int numInputs, int numOutputs)
         m_allpasses[i].setCoefficient(kAllpassCoefficient[i]);
     }
     if (numInputs != 1)
-        m_variant = &CReverbTank::processStereo;
+    {
+        m_variants[0] = &CReverbTank::processStereo<false>;
+        m_variants[1] = &CReverbTank::processStereo<true>;
+    }
     else if (numOutputs == 1)
-        m_variant = &CReverbTank::processMono;
+    {
+        m_variants[0] = &CReverbTank::processMono<false>;
+        m_variants[1] = &CReverbTank::processMono<true>;
+    }
     else
-        m_variant = &CReverbTank::processMonoToStereo;
+    {
+        m_variants[0] = &CReverbTank::processMonoToStereo<false>;
+        m_variants[1] = &CReverbTank::processMonoToStereo<true>;
+    }
     reset();
 }
 
@@ -189,7 +216,25 @@ void CReverbTank::reset()
 
 void CReverbTank::process(float** in, float** out, int count)
 {
-    (this->*m_variant)(in, out, count);
+    if (count <= 0)
+        return;
+    (this->*m_variants[isPlain() ? 1 : 0])(in, out, count);
+}
+
+bool CReverbTank::isPlain() const
+{
+    // The line each tap reads.
+    static constexpr Line kTapLine[kNumTaps] = {kLineA1, kLineA1, kLineB1, kLineA2, kLineB2,
+                                                kLineB1, kLineB1, kLineA1, kLineB2, kLineA2};
+    auto plain = [](const CVarDelayLine& l) { return l.getCapacity() > 1 && !l.isFading(); };
+    bool ok = plain(m_outDelayA) && plain(m_outDelayB);
+    for (const CVarDelayLine& l : m_lines)
+        ok = ok && plain(l);
+    for (const CAllpass& a : m_allpasses)
+        ok = ok && plain(a.line());
+    for (int i = 0; i < kNumTaps; ++i)
+        ok = ok && m_nTaps[i] >= 1 && m_nTaps[i] <= m_lines[kTapLine[i]].getCapacity();
+    return ok;
 }
 
 // Decay gain from the time and the size: c = 0.6 t + 0.3, (1 - (1.35 - size)^5 c) 0.634 c^3,
@@ -231,8 +276,17 @@ CReverbTank::Network CReverbTank::load() const
     return n;
 }
 
-void CReverbTank::store(const Network& n)
+void CReverbTank::store(Network& n, bool plain, int count)
 {
+    if (plain)
+    {
+        for (CVarDelayLine::Ring& r : n.line)
+            r.advance(count);
+        for (CVarDelayLine::Ring& r : n.allpass)
+            r.advance(count);
+        n.outA.advance(count);
+        n.outB.advance(count);
+    }
     for (int i = 0; i < kNumLines; ++i)
         m_lines[i].commit(n.line[i]);
     for (int i = 0; i < kNumAllpasses; ++i)
@@ -247,9 +301,9 @@ void CReverbTank::store(const Network& n)
 
 // The shelves filter the whole block into the output first; the dry sum reads the unfiltered
 // input.
-void CReverbTank::processMono(float** in, float** out, int count)
+template <bool Plain> void CReverbTank::processMono(float** in, float** out, int count)
 {
-    if (!m_lines[kLineA1].hasBuffer() || count <= 0)
+    if (!m_lines[kLineA1].hasBuffer())
         return;
     const float* x = in[0];
     float* y = out[0];
@@ -261,14 +315,14 @@ void CReverbTank::processMono(float** in, float** out, int count)
     for (int i = 0; i < count; ++i)
     {
         float a, b;
-        tickNetwork(n, y[i], a, b);
+        tickNetwork<Plain>(n, i, y[i], a, b);
         y[i] = (wet * b * 0.5f + wet * a * 0.5f) + dry * x[i];
     }
-    store(n);
+    store(n, Plain, count);
 }
 
 // The shelves run sample by sample, each a run of one sample with its state flush.
-void CReverbTank::processMonoToStereo(float** in, float** out, int count)
+template <bool Plain> void CReverbTank::processMonoToStereo(float** in, float** out, int count)
 {
     const float* x = in[0];
     float* left = out[0];
@@ -282,21 +336,19 @@ void CReverbTank::processMonoToStereo(float** in, float** out, int count)
     {
         const float input = x[i];
         float a, b;
-        tickNetwork(n, hi.tick(lo.tick(input)), a, b);
+        tickNetwork<Plain>(n, i, hi.tick(lo.tick(input)), a, b);
         left[i] = dry * input + wet * a;
         right[i] = dry * input + wet * b;
     }
     m_loShelf = lo;
     m_hiShelf = hi;
-    store(n);
+    store(n, Plain, count);
 }
 
 // Each input has its own shelves, run over the whole block into its output first; the network
 // is fed with their mean.
-void CReverbTank::processStereo(float** in, float** out, int count)
+template <bool Plain> void CReverbTank::processStereo(float** in, float** out, int count)
 {
-    if (count <= 0)
-        return;
     const float* x0 = in[0];
     const float* x1 = in[1];
     float* y0 = out[0];
@@ -311,9 +363,9 @@ void CReverbTank::processStereo(float** in, float** out, int count)
     for (int i = 0; i < count; ++i)
     {
         float a, b;
-        tickNetwork(n, y0[i] * 0.5f + y1[i] * 0.5f, a, b);
+        tickNetwork<Plain>(n, i, y0[i] * 0.5f + y1[i] * 0.5f, a, b);
         y0[i] = x0[i] * dry + wet * a;
         y1[i] = x1[i] * dry + wet * b;
     }
-    store(n);
+    store(n, Plain, count);
 }

@@ -92,13 +92,18 @@ private:
     struct Network;
     using Variant = void (CReverbTank::*)(float**, float**, int);
 
-    static void tickNetwork(Network& n, float s, float& outA, float& outB);
-    void processMono(float** in, float** out, int count);
-    void processMonoToStereo(float** in, float** out, int count);
-    void processStereo(float** in, float** out, int count);
+    // Plain: no crossfade runs, every line holds more than one sample and every tap lies within
+    // its line, so the run needs neither the crossfade nor the guards.
+    template <bool Plain>
+    static void tickNetwork(Network& n, int i, float s, float& outA, float& outB);
+    template <bool Plain> void processMono(float** in, float** out, int count);
+    template <bool Plain> void processMonoToStereo(float** in, float** out, int count);
+    template <bool Plain> void processStereo(float** in, float** out, int count);
+    bool isPlain() const;
     void updateDecay();
     Network load() const;
-    void store(const Network& n);
+    // Takes back the state; a plain run of count samples advances the indices first.
+    void store(Network& n, bool plain, int count);
 
     int m_nSampleRate;
     float m_fRateFactor; // sampleRate / 44100
@@ -123,5 +128,5 @@ private:
     int m_nTaps[kNumTaps];
     int m_nLineLength[kNumLines];          // base length x rate factor
     float m_fAllpassLength[kNumAllpasses]; // base length x rate factor
-    Variant m_variant;
+    Variant m_variants[2];                 // general, plain
 };

@@ -11,7 +11,10 @@ namespace
 using T = CReverbTank;
 
 // The tank's size input for a Size parameter value in percent.
-float sizeInput(float percent) { return (percent + 10.0f) * 0.008181f; }
+float sizeInput(float percent)
+{
+    return (percent + 10.0f) * 0.008181f;
+}
 
 std::vector<float> noise(int count, unsigned seed)
 {
@@ -23,7 +26,10 @@ std::vector<float> noise(int count, unsigned seed)
     return v;
 }
 
-float flushed(float v) { return std::fabs(v) < 1.666e-5f ? 0.0f : v; }
+float flushed(float v)
+{
+    return std::fabs(v) < 1.666e-5f ? 0.0f : v;
+}
 
 // A delay of fixed length written as a history: tick answers the input of `length` ticks
 // earlier, tap(t) the input t - 1 ticks before the last one.
@@ -179,14 +185,15 @@ TEST_P(TankVariants, OutputMatchesTheReferenceNetworkToTheSample)
     const int count = 16000;
     const std::vector<float> x0 = noise(count, 11);
     const std::vector<float> x1 = noise(count, 12);
-    const std::vector<std::vector<float>> x =
-        c.numIn == 1 ? std::vector<std::vector<float>>{x0} : std::vector<std::vector<float>>{x0, x1};
+    const std::vector<std::vector<float>> x = c.numIn == 1
+                                                  ? std::vector<std::vector<float>>{x0}
+                                                  : std::vector<std::vector<float>>{x0, x1};
     const std::vector<std::vector<float>> y = run(tank, x, c.numOut, {count});
 
-    CBiquad lo(CBiquad::kLowShelf, 800.0f, c.sampleRate), hi(CBiquad::kHighShelf, 1000.0f,
-                                                              c.sampleRate);
-    CBiquad lo2(CBiquad::kLowShelf, 800.0f, c.sampleRate), hi2(CBiquad::kHighShelf, 1000.0f,
-                                                               c.sampleRate);
+    CBiquad lo(CBiquad::kLowShelf, 800.0f, c.sampleRate),
+        hi(CBiquad::kHighShelf, 1000.0f, c.sampleRate);
+    CBiquad lo2(CBiquad::kLowShelf, 800.0f, c.sampleRate),
+        hi2(CBiquad::kHighShelf, 1000.0f, c.sampleRate);
     for (CBiquad* f : {&lo, &lo2})
         f->setGain(5.0f);
     for (CBiquad* f : {&hi, &hi2})
@@ -352,8 +359,7 @@ TEST_P(TankLengths, SizeFiftyScalesLinesTapsAndAllpasses)
     for (int i = 0; i < T::kNumTaps; ++i)
         EXPECT_EQ(tank.getTap(static_cast<T::Tap>(i)), c.taps[i]) << "tap " << i;
     for (size_t i = 0; i < c.allpasses.size(); ++i)
-        EXPECT_EQ(tank.getAllpass(static_cast<T::Allpass>(i)).line().getLength(),
-                  c.allpasses[i])
+        EXPECT_EQ(tank.getAllpass(static_cast<T::Allpass>(i)).line().getLength(), c.allpasses[i])
             << "allpass " << i;
 }
 
@@ -438,11 +444,11 @@ TEST_P(TankDecays, FollowTimeAndSizeDownToTheFloor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TankDecays,
-                         ::testing::Values(DecayCase{50, 1.0f, 0.426f}, DecayCase{50, 0.5f, 0.1298f},
-                                           DecayCase{100, 1.0f, 0.4622f},
-                                           DecayCase{0, 0.25f, 0.1f}, DecayCase{50, 0.25f, 0.1f},
-                                           DecayCase{100, 0.25f, 0.1f}, DecayCase{100, 0.0f, 0.1f},
-                                           DecayCase{0, 0.1f, 0.1f}));
+                         ::testing::Values(DecayCase{50, 1.0f, 0.426f},
+                                           DecayCase{50, 0.5f, 0.1298f},
+                                           DecayCase{100, 1.0f, 0.4622f}, DecayCase{0, 0.25f, 0.1f},
+                                           DecayCase{50, 0.25f, 0.1f}, DecayCase{100, 0.25f, 0.1f},
+                                           DecayCase{100, 0.0f, 0.1f}, DecayCase{0, 0.1f, 0.1f}));
 
 struct PreDelayCase
 {

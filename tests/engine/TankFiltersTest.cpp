@@ -55,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShelfCase{kLo, 800, -6, 20, -6.0}, ShelfCase{kLo, 800, -6, 800, -3.0},
                       ShelfCase{kLo, 800, -6, 2000, -0.85}, ShelfCase{kLo, 800, -6, 20000, 0.0},
                       ShelfCase{kHi, 1000, -6, 200, -0.24}, ShelfCase{kHi, 1000, -6, 1000, -2.9},
-                      ShelfCase{kHi, 1000, -6, 4000, -5.6},
-                      ShelfCase{kHi, 1000, -6, 16000, -6.0}));
+                      ShelfCase{kHi, 1000, -6, 4000, -5.6}, ShelfCase{kHi, 1000, -6, 16000, -6.0}));
 
 TEST(Shelf, CutIsTheExactInverseOfTheBoost)
 {
