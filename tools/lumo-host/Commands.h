@@ -14,3 +14,6 @@ struct CommandEntry
 };
 
 int runInfo(const std::vector<std::string>& args);
+int runRender(const std::vector<std::string>& args);
+int runDemo(const std::vector<std::string>& args);
+int runValidate(const std::vector<std::string>& args);

@@ -109,6 +109,12 @@ std::vector<PluginHost::Request> PluginHost::takeRequests()
     return taken;
 }
 
+void PluginHost::reserveRequests(std::size_t n)
+{
+    std::lock_guard<std::mutex> lock(m_requestsLock);
+    m_requests.reserve(m_requests.size() + n);
+}
+
 vst2::intptr PluginHost::callback(vst2::AEffect* effect, vst2::int32 opcode, vst2::int32 index,
                                   vst2::intptr, void*, float opt)
 {

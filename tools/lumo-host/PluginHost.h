@@ -62,6 +62,8 @@ public:
 
     // The requests recorded since the last call, oldest first.
     std::vector<Request> takeRequests();
+    // Room for n more requests, so that recording them does not allocate.
+    void reserveRequests(std::size_t n);
 
 private:
     PluginHost() = default;

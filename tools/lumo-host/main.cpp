@@ -9,6 +9,16 @@ namespace
 
 constexpr CommandEntry kCommands[] = {
     {"info", "info PLUGIN.so                 what a host sees of the plug-in", runInfo},
+    {"render",
+     "render PLUGIN.so IN.wav|--impulse OUT.wav [--program N|NAME] [--set NAME=VALUE ...]\n"
+     "         [--block N] [--tail SECONDS] [--rate HZ]   a WAV file through the plug-in",
+     runRender},
+    {"demo", "demo PLUGIN.so OUTDIR           the demo signal through every factory program",
+     runDemo},
+    {"validate",
+     "validate PLUGIN.so [--strict N] [--seed S]  puts the plug-in through what "
+     "hosts do",
+     runValidate},
 };
 
 void printUsage()
