@@ -31,9 +31,9 @@ TEST(Slider, HandlePositionRunsFromMinimumToMaximumPositionAsTheStyleSays)
     // A slider at left 10 / top 20, 100 long with a 12-pixel handle: positions 10..98 and
     // 20..108.
     const Case cases[] = {
-        {kLeft, false, 0.0f, 10},  {kLeft, false, 1.0f, 98},   {kLeft, false, 0.5f, 54},
-        {kRight, false, 0.0f, 98}, {kRight, false, 1.0f, 10},  {kBottom, true, 0.0f, 108},
-        {kBottom, true, 1.0f, 20}, {kTop, true, 0.0f, 20},     {kTop, true, 1.0f, 108},
+        {kLeft, false, 0.0f, 10},  {kLeft, false, 1.0f, 98},  {kLeft, false, 0.5f, 54},
+        {kRight, false, 0.0f, 98}, {kRight, false, 1.0f, 10}, {kBottom, true, 0.0f, 108},
+        {kBottom, true, 1.0f, 20}, {kTop, true, 0.0f, 20},    {kTop, true, 1.0f, 108},
         {kLeft, false, 2.0f, 98},  {kLeft, false, -1.0f, 10},
     };
     CBitmap* handle = toolkit_test::solidBitmap(12, 12, kRed);
@@ -41,11 +41,11 @@ TEST(Slider, HandlePositionRunsFromMinimumToMaximumPositionAsTheStyleSays)
     {
         std::unique_ptr<CSlider> slider;
         if (c.vertical)
-            slider = std::make_unique<CVerticalSlider>(CRect(10, 20, 22, 120), nullptr, 0, 20,
-                                                       108, handle, nullptr, CPoint(), c.style);
+            slider = std::make_unique<CVerticalSlider>(CRect(10, 20, 22, 120), nullptr, 0, 20, 108,
+                                                       handle, nullptr, CPoint(), c.style);
         else
-            slider = std::make_unique<CHorizontalSlider>(CRect(10, 20, 110, 32), nullptr, 0, 10,
-                                                         98, handle, nullptr, CPoint(), c.style);
+            slider = std::make_unique<CHorizontalSlider>(CRect(10, 20, 110, 32), nullptr, 0, 10, 98,
+                                                         handle, nullptr, CPoint(), c.style);
         slider->setValue(c.value);
         EXPECT_EQ(slider->handlePosition(), c.position) << c.style << " " << c.value;
     }
@@ -56,8 +56,7 @@ TEST_F(HeadlessFrameTest, SliderDrawsItsHandleAndFollowsTheDrag)
 {
     CBitmap* handle = toolkit_test::solidBitmap(10, 10, kRed);
     CBitmap* back = toolkit_test::solidBitmap(110, 10, kBlue);
-    auto* slider =
-        new CHorizontalSlider(CRect(0, 0, 110, 10), &listener, 2, 0, 100, handle, back);
+    auto* slider = new CHorizontalSlider(CRect(0, 0, 110, 10), &listener, 2, 0, 100, handle, back);
     handle->forget();
     back->forget();
     frame->addView(slider);
@@ -189,10 +188,9 @@ TEST_F(TextEditTest, EscapeKeepsTheOldTextAndEditKeysWork)
 
 TEST_F(TextEditTest, TextEditConverterTurnsTheTypedTextIntoTheText)
 {
-    edit->setTextEditConvert(
-        [](char* input, char* string, void*)
-        { std::snprintf(string, 256, "[%s]", input); },
-        nullptr);
+    edit->setTextEditConvert([](char* input, char* string, void*)
+                             { std::snprintf(string, 256, "[%s]", input); },
+                             nullptr);
     press(20, 20);
     type("ab");
     key(VKEY_ENTER);
@@ -230,8 +228,8 @@ TEST_F(HeadlessFrameTest, VuMeterLightsWholeLedsFromTheBottom)
 TEST_F(HeadlessFrameTest, SplashScreenShowsItsViewUntilTheViewIsClicked)
 {
     CBitmap* picture = toolkit_test::solidBitmap(200, 100, kGreen);
-    auto* splash = new CSplashScreen(CRect(0, 0, 20, 20), &listener, -1, picture,
-                                     CRect(0, 0, 200, 100));
+    auto* splash =
+        new CSplashScreen(CRect(0, 0, 20, 20), &listener, -1, picture, CRect(0, 0, 200, 100));
     picture->forget();
     frame->addView(splash);
     frame->idle();

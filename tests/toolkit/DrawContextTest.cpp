@@ -18,10 +18,8 @@ constexpr CColor kGreen{0, 255, 0, 255};
 struct Canvas
 {
     explicit Canvas(int32_t w = 40, int32_t h = 30)
-        : pixels(static_cast<std::size_t>(w * h), 0xffffffff), buffer{
-                                                                   reinterpret_cast<unsigned char*>(
-                                                                       pixels.data()),
-                                                                   w, h, w * 4}
+        : pixels(static_cast<std::size_t>(w * h), 0xffffffff),
+          buffer{reinterpret_cast<unsigned char*>(pixels.data()), w, h, w * 4}
     {
         context = std::make_unique<CDrawContext>(buffer);
     }

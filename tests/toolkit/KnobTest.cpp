@@ -45,13 +45,11 @@ TEST(Knob, ValueFromPointCovers270DegreesFromLowerLeftToLowerRight)
         float value;
     };
     const Case cases[] = {
-        {225.0, 0.0f},  // lower left: the minimum
-        {90.0, 0.5f},   // straight up: the middle
-        {-45.0, 1.0f},  // lower right: the maximum
-        {180.0, 1.0f / 6.0f},
-        {0.0, 5.0f / 6.0f},
-        {260.0, 0.0f},  // in the gap, nearer the start
-        {280.0, 1.0f},  // in the gap, nearer the end
+        {225.0, 0.0f},                                           // lower left: the minimum
+        {90.0, 0.5f},                                            // straight up: the middle
+        {-45.0, 1.0f},                                           // lower right: the maximum
+        {180.0, 1.0f / 6.0f}, {0.0, 5.0f / 6.0f}, {260.0, 0.0f}, // in the gap, nearer the start
+        {280.0, 1.0f},                                           // in the gap, nearer the end
     };
     for (const Case& c : cases)
     {
@@ -193,8 +191,8 @@ TEST_F(KnobTest, DrawnHandleLinePointsAtTheValue)
 TEST(AnimKnob, FilmStripFrameFollowsTheValue)
 {
     CAnimKnob knob(CRect(0, 0, 49, 49), nullptr, 0, 91, 49, nullptr);
-    const std::pair<float, int32_t> cases[] = {
-        {0.0f, 0}, {0.5f, 45}, {0.999f, 89}, {1.0f, 90}, {-0.5f, 0}, {1.5f, 90}};
+    const std::pair<float, int32_t> cases[] = {{0.0f, 0},  {0.5f, 45}, {0.999f, 89},
+                                               {1.0f, 90}, {-0.5f, 0}, {1.5f, 90}};
     for (const auto& [value, frameIndex] : cases)
         EXPECT_EQ(knob.frameTopForValue(value), frameIndex * 49) << value;
     knob.setInverseBitmap(true);

@@ -52,7 +52,10 @@ platform::headless::HeadlessWindow& HeadlessFrameTest::window()
     return static_cast<platform::headless::HeadlessWindow&>(*frame->getPlatformWindow());
 }
 
-CColor HeadlessFrameTest::shown(int32_t x, int32_t y) { return pixelAt(window().screen(), x, y); }
+CColor HeadlessFrameTest::shown(int32_t x, int32_t y)
+{
+    return pixelAt(window().screen(), x, y);
+}
 
 void HeadlessFrameTest::press(int32_t x, int32_t y, int32_t buttons)
 {

@@ -31,7 +31,10 @@ CBitmap* stripBitmap(int width, int frameHeight, const std::vector<CColor>& colo
 class RecordingEditor : public VSTGUIEditorInterface
 {
 public:
-    void beginEdit(int32_t index) override { log.push_back("editor begin " + std::to_string(index)); }
+    void beginEdit(int32_t index) override
+    {
+        log.push_back("editor begin " + std::to_string(index));
+    }
     void endEdit(int32_t index) override { log.push_back("editor end " + std::to_string(index)); }
     std::vector<std::string> log;
 };

@@ -582,6 +582,7 @@ DrawnWindow::Button* DrawnWindow::buttonAt(int32_t x, int32_t y) const
 
 void DrawnWindow::mouseDown(int32_t x, int32_t y, int32_t buttons)
 {
+    swallowed_ = false;
     if (hoverTooltip_)
         hideTooltip();
     if (field_ != nullptr)
@@ -589,6 +590,7 @@ void DrawnWindow::mouseDown(int32_t x, int32_t y, int32_t buttons)
         if (field_->rect().contains(x, y))
         {
             field_->click(x);
+            swallowed_ = true;
             return;
         }
         field_->finish(true, true);
@@ -601,6 +603,8 @@ void DrawnWindow::mouseDown(int32_t x, int32_t y, int32_t buttons)
             pressed_ = b;
             b->setHeld(true);
         }
+        else
+            swallowed_ = true;
         return;
     }
     if (listener_ != nullptr)
@@ -609,6 +613,11 @@ void DrawnWindow::mouseDown(int32_t x, int32_t y, int32_t buttons)
 
 void DrawnWindow::mouseUp(int32_t x, int32_t y, int32_t buttons)
 {
+    if (swallowed_)
+    {
+        swallowed_ = false;
+        return;
+    }
     if (pressed_ != nullptr)
     {
         Button* b = pressed_;
@@ -624,6 +633,8 @@ void DrawnWindow::mouseUp(int32_t x, int32_t y, int32_t buttons)
 
 void DrawnWindow::mouseMoved(int32_t x, int32_t y, int32_t buttons)
 {
+    if (swallowed_)
+        return;
     if (pressed_ != nullptr)
     {
         pressed_->setHeld(pressed_->spec().rect.contains(x, y));

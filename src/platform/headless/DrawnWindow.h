@@ -80,6 +80,9 @@ private:
     std::vector<Button*> buttons_;
     TextField* field_ = nullptr;
     Button* pressed_ = nullptr;
+    // A press that went to no one (a disabled button, the edit field): its release and the
+    // moves until then go to no one either.
+    bool swallowed_ = false;
     Button* hovered_ = nullptr;
     uint32_t hoverSince_ = 0;
     bool hoverTooltip_ = false;
