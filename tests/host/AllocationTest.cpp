@@ -1,0 +1,124 @@
+#include "EngineTestSupport.h"
+#include "engine/LumoReverbAlgo.h"
+#include "params/LumoReverbOpcodes.h"
+#include "plugin/LumoReverbPlugIn.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <new>
+
+// Every allocation of this program goes through here and is counted.
+namespace
+{
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept
+{
+    return operator new(size, t);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace
+{
+
+vst2::intptr quietHost(vst2::AEffect*, vst2::int32 opcode, vst2::int32, vst2::intptr, void*, float)
+{
+    return opcode == vst2::audioMasterVersion ? vst2::kVstVersion : 0;
+}
+
+TEST(Allocation, EngineBlocksAndCheapSettersAllocateNothing)
+{
+    LumoReverbAlgo engine(6, 48000.0f, 6, 512);
+    const int map[6] = {0, 1, 2, 3, 4, 5};
+    engine.setRouting(map);
+    engine.setSize(70.0f);
+    Channels in(6, 512), out(6, 512);
+    in.noise(41);
+    engine.process(in.ptrs(), out.ptrs(), 512);
+
+    const long before = g_allocations.load();
+    for (int b = 0; b < 200; ++b)
+    {
+        engine.setMix(static_cast<float>(b % 100));
+        engine.setTime(static_cast<float>(b % 10) * 0.1f);
+        engine.setDensity(static_cast<float>(b % 100));
+        engine.setLoDamp(static_cast<float>(b % 24) - 12.0f);
+        engine.setHiDamp(static_cast<float>(b % 24) - 24.0f);
+        engine.setPreDelay(static_cast<float>(b % 100)); // within the pre-delay lines
+        if (b % 50 == 0)
+        {
+            const int stereo[6] = {0, 1, -1, -1, -1, -1};
+            engine.setRouting(b % 100 == 0 ? stereo : map);
+        }
+        engine.process(in.ptrs(), out.ptrs(), 1 + b * 37 % 512);
+    }
+    engine.suspend();
+    engine.resume();
+    engine.process(in.ptrs(), out.ptrs(), 512);
+    EXPECT_EQ(g_allocations.load() - before, 0);
+}
+
+TEST(Allocation, PlugInBlocksWithAutomationAllocateNothing)
+{
+    LumoReverbPlugIn plugIn(&quietHost);
+    plugIn.initialize();
+    plugIn.resume();
+    Channels in(6, 1024), out(6, 1024);
+    in.noise(42);
+    plugIn.processReplacing(in.ptrs(), out.ptrs(), 1024);
+
+    vst2::VstSpeakerArrangement stereo{};
+    stereo.numChannels = 2;
+    stereo.speakers[0].type = vst2::kSpeakerL;
+    stereo.speakers[1].type = vst2::kSpeakerR;
+    const long before = g_allocations.load();
+    for (int b = 0; b < 200; ++b)
+    {
+        for (int i :
+             {LumoReverbOpcodes::kPreDelay, LumoReverbOpcodes::kTime, LumoReverbOpcodes::kDensity,
+              LumoReverbOpcodes::kLoDamp, LumoReverbOpcodes::kHiDamp, LumoReverbOpcodes::kMix})
+            plugIn.setParameter(i, static_cast<float>((b * 7 + i) % 40) / 100.0f);
+        if (b == 100)
+        {
+            plugIn.setSpeakerArrangement(&stereo, &stereo);
+            plugIn.suspend();
+        }
+        plugIn.processReplacing(in.ptrs(), out.ptrs(), 1 + b * 53 % 1024);
+    }
+    EXPECT_EQ(g_allocations.load() - before, 0);
+}
+
+} // namespace
