@@ -8,11 +8,11 @@ namespace
 {
 constexpr int kBlock = 512;
 
-// One mono-in stereo-out tank at 48 kHz with the shelves at work, as the engine runs its front
-// and surround tanks; blocks of 512 frames of noise.
-void MonoToStereoTank(benchmark::State& state)
+// One tank at 48 kHz with the shelves at work, as the engine runs them: mono-in stereo-out
+// (front and surround) or mono (centre); blocks of 512 frames of noise.
+void Tank(benchmark::State& state, int numOutputs)
 {
-    CReverbTank tank(48000, 1, 2);
+    CReverbTank tank(48000, 1, numOutputs);
     tank.setWet(1.0f);
     tank.setSize((50.0f + 10.0f) * 0.008181f);
     tank.setTime(0.6f);
@@ -40,5 +40,6 @@ void MonoToStereoTank(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(MonoToStereoTank);
+BENCHMARK_CAPTURE(Tank, MonoToStereo, 2);
+BENCHMARK_CAPTURE(Tank, Mono, 1);
 } // namespace

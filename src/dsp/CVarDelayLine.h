@@ -58,7 +58,9 @@ public:
         }
     };
 
-    static constexpr int kMaxLength = 1 << 30;
+    // Longest line allowed (64 MB of samples); a longer length is treated as a failed
+    // allocation, so no value reaching a setter allocates without bound.
+    static constexpr int kMaxLength = 1 << 24;
 
     CVarDelayLine() = default;
     CVarDelayLine(const CVarDelayLine&) = delete;

@@ -34,7 +34,6 @@ public:
 
     float getCoefficient() const { return m_fCoefficient; }
     float getState() const { return m_fState; }
-    void setState(float z) { m_fState = z; }
     const CVarDelayLine& line() const { return m_line; }
     const CVarDelayLine::Ring& ring() const { return m_line.ring(); }
     void commit(const CVarDelayLine::Ring& ring, float z);

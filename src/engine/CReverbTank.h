@@ -75,7 +75,6 @@ public:
     // in[1] -> out[0], out[1]. The input arrays must not be the output arrays.
     void process(float** in, float** out, int count);
 
-    int getSampleRate() const { return m_nSampleRate; }
     float getDecay() const { return m_fDecay; }
     float getSize() const { return m_fSize; }
     float getWet() const { return m_fWet; }
@@ -85,8 +84,6 @@ public:
     const CAllpass& getAllpass(Allpass a) const { return m_allpasses[a]; }
     const CVarDelayLine& getOutDelayA() const { return m_outDelayA; }
     const CVarDelayLine& getOutDelayB() const { return m_outDelayB; }
-    const CBiquad& getLoShelf() const { return m_loShelf; }
-    const CBiquad& getHiShelf() const { return m_hiShelf; }
 
 private:
     struct Network;

@@ -62,6 +62,9 @@ TEST(DelayLine, WithoutBufferOrWithCapacityOnePassesInputThrough)
     }
     EXPECT_EQ(none.tap(1), 0.0f);
     EXPECT_EQ(released.getCapacity(), 0);
+    released.setLength(CVarDelayLine::kMaxLength + 1, 0);
+    EXPECT_FALSE(released.hasBuffer());
+    EXPECT_EQ(released.tick(2.0f), 2.0f);
     released.setLength(4, 0);
     EXPECT_EQ(released.getCapacity(), 4);
     EXPECT_EQ(released.getLength(), 4);

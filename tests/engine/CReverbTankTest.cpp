@@ -316,6 +316,34 @@ TEST(ReverbTank, MonoVariantFlushesTheShelfStateAtTheEndOfEachRun)
     EXPECT_NE(a, b);
 }
 
+// A size far beyond any line's reach leaves the lines and allpasses without buffers.
+TEST(ReverbTank, LinesWithoutBuffersPassThroughAndTheNextSizeAllocatesAgain)
+{
+    const std::vector<float> x = noise(3000, 9);
+    CReverbTank mono(44100, 1, 1), stereo(44100, 1, 2);
+    for (CReverbTank* t : {&mono, &stereo})
+    {
+        t->setWet(1.0f);
+        t->setSize(1e6f);
+        ASSERT_FALSE(t->getLine(T::kLineA1).hasBuffer());
+        ASSERT_FALSE(t->getAllpass(T::kDiffuser1).line().hasBuffer());
+    }
+    std::vector<float> untouched(x.size(), 7.0f);
+    float* in[] = {const_cast<float*>(x.data())};
+    float* out[] = {untouched.data()};
+    mono.process(in, out, static_cast<int>(x.size()));
+    for (float s : untouched)
+        ASSERT_EQ(s, 7.0f);
+    // No tap can be read, so only the dry input comes out.
+    const std::vector<std::vector<float>> y = run(stereo, {x}, 2, {512});
+    EXPECT_EQ(y[0], x);
+    EXPECT_EQ(y[1], x);
+
+    mono.setSize(sizeInput(50.0f));
+    EXPECT_EQ(mono.getLine(T::kLineA1).getLength(), 3104);
+    EXPECT_NE(run(mono, {x}, 1, {512})[0], x);
+}
+
 TEST(ReverbTank, SilenceAfterResetIsSilentAtOnce)
 {
     for (int outs : {1, 2})
