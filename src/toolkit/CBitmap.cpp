@@ -33,11 +33,7 @@ CBitmap::CBitmap(const unsigned char* pngBytes, std::size_t size)
         decode(pngBytes, size);
 }
 
-CBitmap::~CBitmap()
-{
-    if (pixels_)
-        cairo_surface_destroy(pixels_->surface);
-}
+CBitmap::~CBitmap() = default;
 
 bool CBitmap::isLoaded() const
 {
@@ -98,14 +94,61 @@ void CBitmap::decode(const unsigned char* pngBytes, std::size_t size)
         }
     }
     cairo_surface_mark_dirty(surface);
-    pixels_ = std::make_unique<Pixels>(Pixels{surface, width, height});
+    pixels_ = std::make_unique<Pixels>();
+    pixels_->surface = surface;
+    pixels_->width = width;
+    pixels_->height = height;
 }
 
-void CBitmap::paint(CDrawContext* context, const CRect& rect, const CPoint& offset, bool over,
+void CBitmap::setTransparentColor(const CColor& color)
+{
+    transparentColor_ = color;
+    if (pixels_)
+    {
+        cairo_surface_destroy(pixels_->keyed);
+        pixels_->keyed = nullptr;
+    }
+}
+
+namespace
+{
+
+// A copy of surface in which every opaque pixel of colour key is fully transparent.
+cairo_surface_t* keyedCopy(cairo_surface_t* surface, const CColor& key)
+{
+    const int w = cairo_image_surface_get_width(surface);
+    const int h = cairo_image_surface_get_height(surface);
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy);
+    const uint32_t match =
+        0xff000000u | (uint32_t{key.red} << 16) | (uint32_t{key.green} << 8) | key.blue;
+    unsigned char* data = cairo_image_surface_get_data(copy);
+    const int stride = cairo_image_surface_get_stride(copy);
+    for (int y = 0; y < h; ++y)
+    {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if (row[x] == match)
+                row[x] = 0;
+    }
+    cairo_surface_mark_dirty(copy);
+    return copy;
+}
+
+} // namespace
+
+void CBitmap::paint(CDrawContext* context, const CRect& rect, const CPoint& offset, bool keyed,
                     double alpha) const
 {
     if (context == nullptr || !pixels_ || rect.isEmpty())
         return;
+    if (keyed && pixels_->keyed == nullptr)
+        pixels_->keyed = keyedCopy(pixels_->surface, transparentColor_);
     cairo_t* cr = context->impl().cr;
     const CPoint& o = context->getOffset();
     const double x = rect.left + o.x;
@@ -116,8 +159,8 @@ void CBitmap::paint(CDrawContext* context, const CRect& rect, const CPoint& offs
     // Only the bitmap's own pixels are touched, even where rect reaches past its edge.
     cairo_rectangle(cr, x - offset.x, y - offset.y, pixels_->width, pixels_->height);
     cairo_clip(cr);
-    cairo_set_operator(cr, over ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, pixels_->surface, x - offset.x, y - offset.y);
+    cairo_set_source_surface(cr, keyed ? pixels_->keyed : pixels_->surface, x - offset.x,
+                             y - offset.y);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
 }
@@ -135,5 +178,5 @@ void CBitmap::drawTransparent(CDrawContext* context, const CRect& rect, const CP
 void CBitmap::drawAlphaBlend(CDrawContext* context, const CRect& rect, const CPoint& offset,
                              uint8_t alpha) const
 {
-    paint(context, rect, offset, true, alpha / 255.0);
+    paint(context, rect, offset, false, alpha / 255.0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/CColor.h"
 #include "toolkit/CRect.h"
 #include "toolkit/CReferenceCounter.h"
 
@@ -26,24 +27,28 @@ public:
     // The resource id it was made from, 0 when made from bytes.
     int32_t getResourceId() const { return resourceId_; }
 
-    // Draws the part of the bitmap from offset on into rect of the context. Plainly, its
-    // pixels replace the context's, alpha included; transparently, they are laid over them by
-    // their alpha; with alpha, laid over with their alpha scaled by alpha / 255.
+    // Draws the part of the bitmap from offset on into rect of the context, laid over what is
+    // there by the bitmap's alpha. Transparently, pixels of the transparent colour are left
+    // out as well (for pictures without alpha); with alpha, the bitmap's alpha is scaled by
+    // alpha / 255.
     void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = {0, 0}) const;
     void drawTransparent(CDrawContext* context, const CRect& rect,
                          const CPoint& offset = {0, 0}) const;
     void drawAlphaBlend(CDrawContext* context, const CRect& rect, const CPoint& offset,
                         uint8_t alpha) const;
-
-    // The drawing code's own access to the pixels; opaque outside toolkit sources.
-    struct Pixels;
-    const Pixels* pixels() const { return pixels_.get(); }
+    // The colour that transparent drawing leaves out; magenta (255, 0, 255) by default.
+    void setTransparentColor(const CColor& color);
+    const CColor& getTransparentColor() const { return transparentColor_; }
 
 private:
+    // The pixels as cairo draws them; defined for toolkit sources only.
+    struct Pixels;
+
     void decode(const unsigned char* pngBytes, std::size_t size);
-    void paint(CDrawContext* context, const CRect& rect, const CPoint& offset, bool over,
+    void paint(CDrawContext* context, const CRect& rect, const CPoint& offset, bool keyed,
                double alpha) const;
 
     int32_t resourceId_ = 0;
+    CColor transparentColor_{255, 0, 255, 255};
     std::unique_ptr<Pixels> pixels_;
 };

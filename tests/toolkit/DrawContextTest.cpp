@@ -162,7 +162,7 @@ TEST(DrawContext, ClipRectangleAndOffsetLimitAndMoveDrawing)
     EXPECT_EQ(c.at(0, 0), kWhiteCColor);
 }
 
-TEST(DrawContext, BitmapDrawnPlainlyTransparentlyAndWithAlphaFromASourceOffset)
+TEST(DrawContext, BitmapsBlendByAlphaFromASourceOffset)
 {
     // 4 x 2: left half opaque red, right half blue at half alpha.
     std::vector<uint8_t> rgba;
@@ -176,20 +176,35 @@ TEST(DrawContext, BitmapDrawnPlainlyTransparentlyAndWithAlphaFromASourceOffset)
     Canvas c;
     bitmap.draw(c.context.get(), CRect(0, 0, 4, 2));
     EXPECT_EQ(c.at(1, 1), kRed);
-    EXPECT_EQ(c.at(3, 0).alpha, 128); // plain drawing replaces, alpha included
+    EXPECT_NEAR(c.at(3, 0).red, 127, 2); // half blue over white
     EXPECT_EQ(c.at(3, 0).blue, 255);
     EXPECT_EQ(c.at(4, 0), kWhiteCColor);
 
-    bitmap.drawTransparent(c.context.get(), CRect(10, 0, 12, 2), CPoint(2, 0));
-    const CColor over = c.at(10, 0);
-    EXPECT_EQ(over.alpha, 255);
-    EXPECT_NEAR(over.red, 127, 2); // half blue over white
-    EXPECT_EQ(over.blue, 255);
+    bitmap.draw(c.context.get(), CRect(10, 0, 12, 2), CPoint(2, 0));
+    EXPECT_NEAR(c.at(10, 0).green, 127, 2);
     EXPECT_EQ(c.at(12, 0), kWhiteCColor);
 
     bitmap.drawAlphaBlend(c.context.get(), CRect(20, 0, 22, 2), CPoint(0, 0), 128);
     EXPECT_NEAR(c.at(20, 0).green, 127, 2); // half red over white
     EXPECT_EQ(c.at(20, 0).red, 255);
+}
+
+TEST(DrawContext, TransparentDrawingLeavesOutTheTransparentColour)
+{
+    std::vector<uint8_t> rgba = {255, 0,  255, 255, 0,  255, 0,  255,
+                                 10,  20, 30,  255, 10, 20,  30, 255};
+    const auto png = testing_png::encodeRgba(2, 2, rgba);
+    CBitmap bitmap(png.data(), png.size());
+    Canvas c;
+    bitmap.draw(c.context.get(), CRect(0, 0, 2, 2));
+    EXPECT_EQ(c.at(0, 0), (CColor{255, 0, 255, 255}));
+    bitmap.drawTransparent(c.context.get(), CRect(10, 0, 12, 2));
+    EXPECT_EQ(c.at(10, 0), kWhiteCColor);
+    EXPECT_EQ(c.at(11, 0), kGreen);
+    bitmap.setTransparentColor(CColor{10, 20, 30, 255});
+    bitmap.drawTransparent(c.context.get(), CRect(20, 0, 22, 2));
+    EXPECT_EQ(c.at(20, 0), (CColor{255, 0, 255, 255}));
+    EXPECT_EQ(c.at(20, 1), kWhiteCColor);
 }
 
 TEST(DrawContext, BitmapNeverDrawsPastItsOwnEdge)

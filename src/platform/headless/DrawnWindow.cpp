@@ -25,10 +25,12 @@ void setColor(cairo_t* cr, uint32_t argb)
 void selectFont(cairo_t* cr, const std::string& face, int32_t height, int32_t width)
 {
     cairo_select_font_face(cr, face.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 1.0);
+    // Measured large: at tiny sizes hinted metrics round to whole pixels.
+    constexpr double kProbe = 100.0;
+    cairo_set_font_size(cr, kProbe);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
-    const double cell = fe.ascent + fe.descent > 0 ? fe.ascent + fe.descent : 1.0;
+    const double cell = fe.ascent + fe.descent > 0 ? (fe.ascent + fe.descent) / kProbe : 1.0;
     const double size = std::max(1, height) / cell;
     cairo_matrix_t m;
     cairo_matrix_init_scale(&m, width > 0 ? width * 2.0 : size, size);
