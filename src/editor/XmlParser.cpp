@@ -218,9 +218,7 @@ void XmlParser::declareParameter(const char** attributes)
     const ParameterRecord first = r;
     for (int i = 1; i < first.nTracks; ++i)
     {
-        char trackName[ParameterRecord::kTextSize];
-        std::snprintf(trackName, sizeof(trackName), "%s%d", first.name, i);
-        ParameterRecord::setText(r.name, trackName);
+        ParameterRecord::setText(r.name, (first.name + std::to_string(i)).c_str());
         storeParameter(r);
     }
 }

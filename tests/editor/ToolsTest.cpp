@@ -98,7 +98,11 @@ TEST(LumoEncipher, RefusesATextWithAZeroByteAndMissingFiles)
 TEST(LumoArtwork, DrawsTheCommittedBitmaps)
 {
     const fs::path folder = freshFolder("lumo-artwork");
-    ASSERT_EQ(run(std::string(LUMO_ARTWORK) + " " + LUMO_UI_XML + " " + folder.string()), 0);
+    // fontconfig keeps its configuration for the life of the process, which a leak checker
+    // would report at the tool's exit.
+    ASSERT_EQ(run(std::string("ASAN_OPTIONS=detect_leaks=0 ") + LUMO_ARTWORK + " " + LUMO_UI_XML +
+                  " " + folder.string()),
+              0);
     for (const char* name : {"background.png", "knob.png", "field.png", "about.png"})
     {
         const Picture drawn = decode(folder / name);
