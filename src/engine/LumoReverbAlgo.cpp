@@ -17,6 +17,32 @@ constexpr float kFeedLimit = 1e20f;
 constexpr float kSizeToDelayPoints[][2] = {
     {20.0f, 1.0f}, {50.0f, 1.5f}, {70.0f, 7.5f}, {100.0f, 30.0f}};
 
+// The feed of sample j summed again with non-finite inputs counted as 0, within the limit.
+[[gnu::noinline]] float sanitizedFeed(const float* const* x, const float* w, int n, float scale,
+                                      int j)
+{
+    float sum = 0.0f;
+    for (int k = 0; k < n; ++k)
+        sum += (std::isfinite(x[k][j]) ? x[k][j] : 0.0f) * w[k];
+    return std::clamp(sum * scale, -kFeedLimit, kFeedLimit);
+}
+
+// feed = (x[0] w[0] + x[1] w[1] + ... + x[N-1] w[N-1]) scale, summed in that order. A feed that
+// is not finite or beyond the limit is made again without the non-finite inputs, so that the
+// tanks are never poisoned.
+template <int N>
+void downmix(const float* const* x, const float* w, float scale, float* feed, int count)
+{
+    for (int j = 0; j < count; ++j)
+    {
+        float sum = x[0][j] * w[0];
+        for (int k = 1; k < N; ++k)
+            sum += x[k][j] * w[k];
+        const float f = sum * scale;
+        feed[j] = std::fabs(f) <= kFeedLimit ? f : sanitizedFeed(x, w, N, scale, j);
+    }
+}
+
 // Clamps a setter's input; false for a value that is not finite, which the setter ignores.
 bool bounded(float& v, float lo, float hi)
 {
@@ -126,33 +152,26 @@ void LumoReverbAlgo::processChunk(float** in, float** out, int count)
     float* feed = m_pFeed.get();
 
     // Down-mix: the mixed channels summed in channel order, times 1 / (numIn - 1).
+    const float* mixed[kNumSlots - 1];
+    for (int k = 0; k < numMixed; ++k)
+        mixed[k] = in[m_mixedChannels[k]];
+    switch (numMixed)
     {
-        const float* x = in[m_mixedChannels[0]];
-        const float w = m_downmixWeights[0];
-        for (int j = 0; j < count; ++j)
-            feed[j] = x[j] * w;
-    }
-    for (int k = 1; k < numMixed; ++k)
-    {
-        const float* x = in[m_mixedChannels[k]];
-        const float w = m_downmixWeights[k];
-        for (int j = 0; j < count; ++j)
-            feed[j] += x[j] * w;
-    }
-    for (int j = 0; j < count; ++j)
-    {
-        feed[j] *= m_fDownmixScale;
-        // Non-finite input counts as 0 in the feed, so the tanks are never poisoned.
-        if (!(std::fabs(feed[j]) <= kFeedLimit))
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < numMixed; ++k)
-            {
-                const float x = in[m_mixedChannels[k]][j];
-                sum += (std::isfinite(x) ? x : 0.0f) * m_downmixWeights[k];
-            }
-            feed[j] = std::clamp(sum * m_fDownmixScale, -kFeedLimit, kFeedLimit);
-        }
+    case 1:
+        downmix<1>(mixed, m_downmixWeights, m_fDownmixScale, feed, count);
+        break;
+    case 2:
+        downmix<2>(mixed, m_downmixWeights, m_fDownmixScale, feed, count);
+        break;
+    case 3:
+        downmix<3>(mixed, m_downmixWeights, m_fDownmixScale, feed, count);
+        break;
+    case 4:
+        downmix<4>(mixed, m_downmixWeights, m_fDownmixScale, feed, count);
+        break;
+    default:
+        downmix<5>(mixed, m_downmixWeights, m_fDownmixScale, feed, count);
+        break;
     }
 
     for (int r = 0; r < kNumSlots; ++r)
@@ -181,19 +200,35 @@ void LumoReverbAlgo::processChunk(float** in, float** out, int count)
     std::memcpy(out[m_nExcluded], in[m_nExcluded], static_cast<std::size_t>(count) * sizeof(float));
 }
 
+bool LumoReverbAlgo::mixIsSteady() const
+{
+    // Past the end of its ramp the smoother's next() keeps the value as it is.
+    return m_mixSmoother.getStepIndex() >= m_mixSmoother.getSteps();
+}
+
 void LumoReverbAlgo::mixWetChannel(const float* in, float* out, int count)
 {
     // The tank output holds feed + reverberation; 0.16666 is the historic constant, not 1/6.
+    const float scale = m_fMixScale;
+    if (mixIsSteady())
+    {
+        const float s = m_mixSmoother.getCurrent();
+        for (int j = 0; j < count; ++j)
+            out[j] = s * out[j] * scale * 0.16666f + in[j];
+        return;
+    }
     for (int j = 0; j < count; ++j)
     {
         const float s = m_mixSmoother.next();
-        out[j] = s * out[j] * m_fMixScale * 0.16666f + in[j];
+        out[j] = s * out[j] * scale * 0.16666f + in[j];
     }
 }
 
 void LumoReverbAlgo::copyDryChannel(const float* in, float* out, int count)
 {
     std::memcpy(out, in, static_cast<std::size_t>(count) * sizeof(float));
+    if (mixIsSteady())
+        return;
     for (int j = 0; j < count; ++j)
         m_mixSmoother.next();
 }

@@ -59,6 +59,7 @@ protected:
     void processChunk(float** in, float** out, int count) override;
 
 private:
+    bool mixIsSteady() const;
     void mixWetChannel(const float* in, float* out, int count);
     void copyDryChannel(const float* in, float* out, int count);
 
