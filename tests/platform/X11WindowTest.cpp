@@ -10,6 +10,7 @@
 #include <png.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ protected:
     void SetUp() override
     {
         display = XOpenDisplay(nullptr);
+        // Under xvfb-run (as the build registers these tests) a missing display is a fault.
+        if (display == nullptr && std::getenv("LUMO_REQUIRE_DISPLAY") != nullptr)
+            FAIL() << "no X display although one was started";
         if (display == nullptr)
             GTEST_SKIP() << "no X display (run under xvfb-run -a)";
         const int screen = DefaultScreen(display);
