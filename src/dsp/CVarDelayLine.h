@@ -10,9 +10,6 @@ class CVarDelayLine
 {
 public:
     // The ring and its indices as a plain value, so that a process loop can keep it in locals
-    // and commit it back after the block. Invariant: nCapacity is 0 exactly when there is no
-    // buffer; every index lies in 0 .. nCapacity - 1.
-    // The ring and its indices as a plain value, so that a process loop can keep it in locals
     // and commit it back after the block. The storage is the capacity rounded up to a power of
     // two, so that indices wrap with nMask; delays and taps never reach beyond the capacity, so
     // the output is that of a ring of exactly nCapacity samples. Invariant: nCapacity is 0
@@ -35,16 +32,12 @@ public:
         // written. A distance outside 1 .. nCapacity is not read and answers 0.
         float tap(int t) const;
 
-        // The same for sample i of a run that the caller has checked to have no crossfade, a
-        // capacity above 1 and tap distances within 1 .. nCapacity; advance(n) moves the
-        // indices past a run of n samples.
-        float tickAt(int i, float x)
-        {
-            const float y = pBuffer[wrap(nRead, i)];
-            pBuffer[wrap(nWrite, i)] = x;
-            return y;
-        }
-        float tapAt(int i, int t) const { return pBuffer[wrap(nWrite, i + 1 - t)]; }
+        // For runs that address the storage directly: the storage size, the contiguous
+        // samples from an index to its end, where tap(t) reads after the next tick, and the
+        // indices moved past n ticks.
+        int size() const { return static_cast<int>(nMask + 1u); }
+        int room(int index) const { return size() - index; }
+        int tapIndex(int t) const { return static_cast<int>(wrap(nWrite, 1 - t)); }
         void advance(int n)
         {
             nRead = static_cast<int>(wrap(nRead, n));

@@ -1,5 +1,6 @@
 #include "engine/CReverbTank.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -11,6 +12,11 @@ constexpr float kAllpassCoefficient[CReverbTank::kNumAllpasses] = {0.625f, 0.625
                                                                    0.7f,   0.5f,   0.5f};
 constexpr int kTapBase[CReverbTank::kNumTaps] = {263, 2971, 1993, 1997, 1063,
                                                  353, 3631, 2111, 2677, 127};
+// The line each tap reads.
+constexpr CReverbTank::Line kTapLine[CReverbTank::kNumTaps] = {
+    CReverbTank::kLineA1, CReverbTank::kLineA1, CReverbTank::kLineB1, CReverbTank::kLineA2,
+    CReverbTank::kLineB2, CReverbTank::kLineB1, CReverbTank::kLineB1, CReverbTank::kLineA1,
+    CReverbTank::kLineB2, CReverbTank::kLineA2};
 constexpr int kOutDelayCapacity = 5000;
 constexpr int kFade = 1024;
 // No line is ever asked for more samples than this; keeps the conversions defined.
@@ -23,15 +29,19 @@ int samples(float v)
         return v != v ? 0 : -static_cast<int>(kMaxSamples);
     return v < kMaxSamples ? static_cast<int>(v) : static_cast<int>(kMaxSamples);
 }
+
+// The rings of a network in one array: the tank lines, the allpass lines, the pre-delays.
+constexpr int kRingLine = 0;
+constexpr int kRingAllpass = kRingLine + CReverbTank::kNumLines;
+constexpr int kRingOutA = kRingAllpass + CReverbTank::kNumAllpasses;
+constexpr int kRingOutB = kRingOutA + 1;
+constexpr int kNumRings = kRingOutB + 1;
 } // namespace
 
 // The state one sample touches, copied into locals for a block.
 struct CReverbTank::Network
 {
-    CVarDelayLine::Ring line[kNumLines];
-    CVarDelayLine::Ring allpass[kNumAllpasses];
-    CVarDelayLine::Ring outA;
-    CVarDelayLine::Ring outB;
+    CVarDelayLine::Ring ring[kNumRings];
     float z[kNumAllpasses];
     float gk[kNumAllpasses]; // coefficient x multiplier (the density for the diffusers)
     float lowA;
@@ -44,59 +54,112 @@ struct CReverbTank::Network
     int taps[kNumTaps];
 };
 
-// One sample through diffusers, both halves, taps and pre-delays; s is the filtered input and
-// i the sample's position in a plain run.
-template <bool Plain>
-[[gnu::always_inline]] inline void CReverbTank::tickNetwork(Network& n, int i, float s, float& outA,
-                                                            float& outB)
+// Where a plain run reads and writes each ring and reads each tap, for a stretch of samples in
+// which no index wraps: sample i of the stretch uses element i.
+struct CReverbTank::Stretch
 {
-    using T = CReverbTank;
-    auto tick = [i](CVarDelayLine::Ring& r, float x)
+    const float* read[kNumRings];
+    float* write[kNumRings];
+    const float* tap[kNumTaps];
+};
+
+// One sample through diffusers, both halves, taps and pre-delays; s is the filtered input. A
+// plain run addresses sample i of the stretch st, the general one ticks the rings themselves.
+template <bool Plain>
+[[gnu::always_inline]] inline void CReverbTank::tickNetwork(Network& n, const Stretch& st, int i,
+                                                            float s, float& outA, float& outB)
+{
+    auto tick = [&n, &st, i](int r, float x)
     {
         if constexpr (Plain)
-            return r.tickAt(i, x);
+        {
+            const float y = st.read[r][i];
+            st.write[r][i] = x;
+            return y;
+        }
         else
-            return r.tick(x);
+            return n.ring[r].tick(x);
     };
-    auto tap = [i](const CVarDelayLine::Ring& r, int t)
+    auto tap = [&n, &st, i](int t)
     {
         if constexpr (Plain)
-            return r.tapAt(i, t);
+            return st.tap[t][i];
         else
-            return r.tap(t);
+            return n.ring[kRingLine + kTapLine[t]].tap(n.taps[t]);
     };
     auto allpass = [&n, &tick](int k, float x)
     {
-        CVarDelayLine::Ring& r = n.allpass[k];
-        return CAllpass::step(x, n.gk[k], n.z[k], [&r, &tick](float v) { return tick(r, v); });
+        return CAllpass::step(x, n.gk[k], n.z[k],
+                              [&tick, k](float v) { return tick(kRingAllpass + k, v); });
     };
-    CVarDelayLine::Ring* ln = n.line;
 
-    const float d = allpass(T::kDiffuser2, allpass(T::kDiffuser1, s));
+    const float d = allpass(kDiffuser2, allpass(kDiffuser1, s));
 
-    float a = allpass(T::kAllpassA1, n.feedbackB * n.decay + d);
-    a = tick(ln[T::kLineA1], a);
+    float a = allpass(kAllpassA1, n.feedbackB * n.decay + d);
+    a = tick(kRingLine + kLineA1, a);
     a = COnePole::step(a, n.lowCoeffA, n.lowA);
-    a = allpass(T::kAllpassA2, a);
-    a = tick(ln[T::kLineA2], a);
+    a = allpass(kAllpassA2, a);
+    a = tick(kRingLine + kLineA2, a);
     n.feedbackA = a;
 
-    float b = allpass(T::kAllpassB1, n.feedbackA * n.decay + d);
-    b = tick(ln[T::kLineB1], b);
+    float b = allpass(kAllpassB1, n.feedbackA * n.decay + d);
+    b = tick(kRingLine + kLineB1, b);
     b = COnePole::step(b, n.lowCoeffB, n.lowB);
-    b = allpass(T::kAllpassB2, b);
-    b = tick(ln[T::kLineB2], b);
+    b = allpass(kAllpassB2, b);
+    b = tick(kRingLine + kLineB2, b);
     n.feedbackB = b;
 
-    const int* t = n.taps;
-    const float sumA = (tap(ln[T::kLineA1], t[T::kTapA2]) + tap(ln[T::kLineA1], t[T::kTapA1]) -
-                        tap(ln[T::kLineB1], t[T::kTapA3])) +
-                       (tap(ln[T::kLineA2], t[T::kTapA4]) - tap(ln[T::kLineB2], t[T::kTapA5]));
-    const float sumB = (tap(ln[T::kLineB1], t[T::kTapB2]) + tap(ln[T::kLineB1], t[T::kTapB1]) -
-                        tap(ln[T::kLineA1], t[T::kTapB3])) +
-                       (tap(ln[T::kLineB2], t[T::kTapB4]) - tap(ln[T::kLineA2], t[T::kTapB5]));
-    outA = tick(n.outA, sumA);
-    outB = tick(n.outB, sumB);
+    const float sumA = (tap(kTapA2) + tap(kTapA1) - tap(kTapA3)) + (tap(kTapA4) - tap(kTapA5));
+    const float sumB = (tap(kTapB2) + tap(kTapB1) - tap(kTapB3)) + (tap(kTapB4) - tap(kTapB5));
+    outA = tick(kRingOutA, sumA);
+    outB = tick(kRingOutB, sumB);
+}
+
+// Calls sample(st, i, j) for the samples j = 0 .. count - 1 of a block, where i is j's
+// position in its stretch. The variants mark their sample bodies always-inline, so that each
+// run is one loop without calls.
+template <bool Plain, typename Sample>
+[[gnu::always_inline]] inline void CReverbTank::runNetwork(Network& n, int count, Sample&& sample)
+{
+    if constexpr (Plain)
+    {
+        for (int done = 0; done < count;)
+        {
+            Stretch st;
+            const int k = stretch(n, count - done, st);
+            for (int i = 0; i < k; ++i)
+                sample(st, i, done + i);
+            for (CVarDelayLine::Ring& r : n.ring)
+                r.advance(k);
+            done += k;
+        }
+    }
+    else
+    {
+        const Stretch st = {};
+        for (int j = 0; j < count; ++j)
+            sample(st, 0, j);
+    }
+}
+
+int CReverbTank::stretch(const Network& n, int count, Stretch& st)
+{
+    int k = count;
+    for (int r = 0; r < kNumRings; ++r)
+    {
+        const CVarDelayLine::Ring& g = n.ring[r];
+        k = std::min(k, std::min(g.room(g.nRead), g.room(g.nWrite)));
+        st.read[r] = g.pBuffer + g.nRead;
+        st.write[r] = g.pBuffer + g.nWrite;
+    }
+    for (int t = 0; t < kNumTaps; ++t)
+    {
+        const CVarDelayLine::Ring& g = n.ring[kRingLine + kTapLine[t]];
+        const int index = g.tapIndex(n.taps[t]);
+        k = std::min(k, g.room(index));
+        st.tap[t] = g.pBuffer + index;
+    }
+    return k;
 }
 
 CReverbTank::CReverbTank(int sampleRate, int numInputs, int numOutputs)
@@ -223,9 +286,6 @@ void CReverbTank::process(float** in, float** out, int count)
 
 bool CReverbTank::isPlain() const
 {
-    // The line each tap reads.
-    static constexpr Line kTapLine[kNumTaps] = {kLineA1, kLineA1, kLineB1, kLineA2, kLineB2,
-                                                kLineB1, kLineB1, kLineA1, kLineB2, kLineA2};
     auto plain = [](const CVarDelayLine& l) { return l.getCapacity() > 1 && !l.isFading(); };
     bool ok = plain(m_outDelayA) && plain(m_outDelayB);
     for (const CVarDelayLine& l : m_lines)
@@ -253,17 +313,17 @@ CReverbTank::Network CReverbTank::load() const
 {
     Network n;
     for (int i = 0; i < kNumLines; ++i)
-        n.line[i] = m_lines[i].ring();
+        n.ring[kRingLine + i] = m_lines[i].ring();
     for (int i = 0; i < kNumAllpasses; ++i)
     {
-        n.allpass[i] = m_allpasses[i].ring();
+        n.ring[kRingAllpass + i] = m_allpasses[i].ring();
         n.z[i] = m_allpasses[i].getState();
         n.gk[i] = m_allpasses[i].getCoefficient();
     }
     n.gk[kDiffuser1] = m_fDensity * n.gk[kDiffuser1];
     n.gk[kDiffuser2] = m_fDensity * n.gk[kDiffuser2];
-    n.outA = m_outDelayA.ring();
-    n.outB = m_outDelayB.ring();
+    n.ring[kRingOutA] = m_outDelayA.ring();
+    n.ring[kRingOutB] = m_outDelayB.ring();
     n.lowA = m_lowpassA.getState();
     n.lowB = m_lowpassB.getState();
     n.lowCoeffA = m_lowpassA.getCoefficient();
@@ -276,23 +336,14 @@ CReverbTank::Network CReverbTank::load() const
     return n;
 }
 
-void CReverbTank::store(Network& n, bool plain, int count)
+void CReverbTank::store(const Network& n)
 {
-    if (plain)
-    {
-        for (CVarDelayLine::Ring& r : n.line)
-            r.advance(count);
-        for (CVarDelayLine::Ring& r : n.allpass)
-            r.advance(count);
-        n.outA.advance(count);
-        n.outB.advance(count);
-    }
     for (int i = 0; i < kNumLines; ++i)
-        m_lines[i].commit(n.line[i]);
+        m_lines[i].commit(n.ring[kRingLine + i]);
     for (int i = 0; i < kNumAllpasses; ++i)
-        m_allpasses[i].commit(n.allpass[i], n.z[i]);
-    m_outDelayA.commit(n.outA);
-    m_outDelayB.commit(n.outB);
+        m_allpasses[i].commit(n.ring[kRingAllpass + i], n.z[i]);
+    m_outDelayA.commit(n.ring[kRingOutA]);
+    m_outDelayB.commit(n.ring[kRingOutB]);
     m_lowpassA.setState(n.lowA);
     m_lowpassB.setState(n.lowB);
     m_fFeedbackA = n.feedbackA;
@@ -312,13 +363,13 @@ template <bool Plain> void CReverbTank::processMono(float** in, float** out, int
     Network n = load();
     const float wet = m_fWet;
     const float dry = m_fDry;
-    for (int i = 0; i < count; ++i)
-    {
-        float a, b;
-        tickNetwork<Plain>(n, i, y[i], a, b);
-        y[i] = (wet * b * 0.5f + wet * a * 0.5f) + dry * x[i];
-    }
-    store(n, Plain, count);
+    runNetwork<Plain>(
+        n, count, [&](const Stretch& st, int i, int j) __attribute__((always_inline)) {
+            float a, b;
+            tickNetwork<Plain>(n, st, i, y[j], a, b);
+            y[j] = (wet * b * 0.5f + wet * a * 0.5f) + dry * x[j];
+        });
+    store(n);
 }
 
 // The shelves run sample by sample, each a run of one sample with its state flush.
@@ -332,17 +383,17 @@ template <bool Plain> void CReverbTank::processMonoToStereo(float** in, float** 
     CBiquad hi = m_hiShelf;
     const float wet = m_fWet;
     const float dry = m_fDry;
-    for (int i = 0; i < count; ++i)
-    {
-        const float input = x[i];
-        float a, b;
-        tickNetwork<Plain>(n, i, hi.tick(lo.tick(input)), a, b);
-        left[i] = dry * input + wet * a;
-        right[i] = dry * input + wet * b;
-    }
+    runNetwork<Plain>(
+        n, count, [&](const Stretch& st, int i, int j) __attribute__((always_inline)) {
+            const float input = x[j];
+            float a, b;
+            tickNetwork<Plain>(n, st, i, hi.tick(lo.tick(input)), a, b);
+            left[j] = dry * input + wet * a;
+            right[j] = dry * input + wet * b;
+        });
     m_loShelf = lo;
     m_hiShelf = hi;
-    store(n, Plain, count);
+    store(n);
 }
 
 // Each input has its own shelves, run over the whole block into its output first; the network
@@ -360,12 +411,12 @@ template <bool Plain> void CReverbTank::processStereo(float** in, float** out, i
     Network n = load();
     const float wet = m_fWet;
     const float dry = m_fDry;
-    for (int i = 0; i < count; ++i)
-    {
-        float a, b;
-        tickNetwork<Plain>(n, i, y0[i] * 0.5f + y1[i] * 0.5f, a, b);
-        y0[i] = x0[i] * dry + wet * a;
-        y1[i] = x1[i] * dry + wet * b;
-    }
-    store(n, Plain, count);
+    runNetwork<Plain>(
+        n, count, [&](const Stretch& st, int i, int j) __attribute__((always_inline)) {
+            float a, b;
+            tickNetwork<Plain>(n, st, i, y0[j] * 0.5f + y1[j] * 0.5f, a, b);
+            y0[j] = x0[j] * dry + wet * a;
+            y1[j] = x1[j] * dry + wet * b;
+        });
+    store(n);
 }

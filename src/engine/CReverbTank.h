@@ -87,20 +87,26 @@ public:
 
 private:
     struct Network;
+    struct Stretch;
     using Variant = void (CReverbTank::*)(float**, float**, int);
 
     // Plain: no crossfade runs, every line holds more than one sample and every tap lies within
-    // its line, so the run needs neither the crossfade nor the guards.
+    // its line, so the run needs neither the crossfade nor the guards and addresses the rings'
+    // storage directly, one stretch without wrapping indices at a time.
     template <bool Plain>
-    static void tickNetwork(Network& n, int i, float s, float& outA, float& outB);
+    static void tickNetwork(Network& n, const Stretch& st, int i, float s, float& outA,
+                            float& outB);
+    template <bool Plain, typename Sample>
+    static void runNetwork(Network& n, int count, Sample&& sample);
+    // The pointers of the next stretch of at most count samples; answers its length (>= 1).
+    static int stretch(const Network& n, int count, Stretch& st);
     template <bool Plain> void processMono(float** in, float** out, int count);
     template <bool Plain> void processMonoToStereo(float** in, float** out, int count);
     template <bool Plain> void processStereo(float** in, float** out, int count);
     bool isPlain() const;
     void updateDecay();
     Network load() const;
-    // Takes back the state; a plain run of count samples advances the indices first.
-    void store(Network& n, bool plain, int count);
+    void store(const Network& n);
 
     int m_nSampleRate;
     float m_fRateFactor; // sampleRate / 44100
