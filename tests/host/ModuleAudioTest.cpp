@@ -183,6 +183,29 @@ TEST_P(FactoryImpulse, IsFiniteStartsDryAndDecaysToExactZeros)
 
 INSTANTIATE_TEST_SUITE_P(Programs, FactoryImpulse, ::testing::Range(0, 10));
 
+// From the lowest to the highest common rate the reverb stays finite and its tail ends.
+class Rates : public ModuleTest, public ::testing::WithParamInterface<float>
+{
+};
+
+TEST_P(Rates, ImpulseResponseIsFiniteAndEnds)
+{
+    host->setSampleRate(GetParam());
+    host->dispatch(vst2::effSetProgram, 0, 4); // the largest room
+    host->resume();
+    Channels in = impulse(8192), out(kChannels, 8192), silence(kChannels, 8192);
+    play(*host, in, out, {8192});
+    EXPECT_TRUE(rings(out[1], 100, 8192));
+    for (int block = 0; block < 200 && !allZero(out); ++block)
+    {
+        ASSERT_TRUE(out.allFinite());
+        play(*host, silence, out, {8192});
+    }
+    EXPECT_TRUE(allZero(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Common, Rates, ::testing::Values(22050.0f, 96000.0f, 192000.0f));
+
 // Hosts call in many orders; afterwards the plug-in sounds as after a plain resume.
 struct CallOrder
 {
