@@ -65,11 +65,11 @@ protected:
     void SetUp() override
     {
         display = XOpenDisplay(nullptr);
-        // Under xvfb-run (as the build registers these tests) a missing display is a fault.
-        if (display == nullptr && std::getenv("LUMO_REQUIRE_DISPLAY") != nullptr)
-            FAIL() << "no X display although one was started";
+        // A display that is named but cannot be opened is a fault; none named: skip.
+        if (display == nullptr && std::getenv("DISPLAY") != nullptr)
+            FAIL() << "cannot open the X display " << std::getenv("DISPLAY");
         if (display == nullptr)
-            GTEST_SKIP() << "no X display (run under xvfb-run -a)";
+            GTEST_SKIP() << "no X display (the build runs these under xvfb-run -a)";
         const int screen = DefaultScreen(display);
         parent = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 300, 200, 0, 0,
                                      WhitePixel(display, screen));
