@@ -5,7 +5,8 @@
 #include <memory>
 
 // A piecewise-linear function through points of strictly increasing x, one linear Transform
-// per neighbouring pair, held at the first and last y outside the points.
+// per neighbouring pair, held at the first and last y outside the points. Construction
+// allocates; interpolate does not. One thread at a time.
 class CLinearInterpolator
 {
 public:

@@ -73,12 +73,12 @@ TEST(DelayLine, WithoutBufferOrWithCapacityOnePassesInputThrough)
 TEST(DelayLine, TapReadsBackFromTheWriteIndexAndNothingOutsideTheCapacity)
 {
     CVarDelayLine line;
-    line.init(8);
-    feed(line, 0, 11); // wraps once
-    EXPECT_EQ(line.tap(1), ramp(10));
-    EXPECT_EQ(line.tap(3), ramp(8));
-    EXPECT_EQ(line.tap(8), ramp(3));
-    for (int t : {0, -1, 9, INT_MIN, INT_MAX})
+    line.init(10);
+    feed(line, 0, 23); // wraps twice
+    EXPECT_EQ(line.tap(1), ramp(22));
+    EXPECT_EQ(line.tap(3), ramp(20));
+    EXPECT_EQ(line.tap(10), ramp(13));
+    for (int t : {0, -1, 11, INT_MIN, INT_MAX})
         EXPECT_EQ(line.tap(t), 0.0f) << t;
 }
 
