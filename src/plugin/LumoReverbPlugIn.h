@@ -54,9 +54,9 @@ public:
 
 protected:
     const char* factoryBankText() const override;
+    std::size_t factoryBankLength() const override;
     // Unregisters the editor and deletes it (null: only unregisters).
     void dropEditor(vst2::AEffEditor* gui);
-    std::size_t factoryBankLength() const override;
 
 private:
     void rebuildAlgorithm(bool resumeEngine);
