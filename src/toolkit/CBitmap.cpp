@@ -1,8 +1,8 @@
 #include "toolkit/CBitmap.h"
 
 #include "platform/Resources.h"
-#include "toolkit/CBitmapPixels.h"
-#include "toolkit/CDrawContextImpl.h"
+#include "toolkit/internal/CBitmapPixels.h"
+#include "toolkit/internal/CDrawContextImpl.h"
 
 #include <png.h>
 

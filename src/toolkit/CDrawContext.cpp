@@ -1,7 +1,7 @@
 #include "toolkit/CDrawContext.h"
 
 #include "platform/Window.h"
-#include "toolkit/CDrawContextImpl.h"
+#include "toolkit/internal/CDrawContextImpl.h"
 
 #include <cmath>
 

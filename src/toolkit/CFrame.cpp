@@ -173,11 +173,12 @@ void CFrame::drawRect(CDrawContext* context, const CRect& updateRect)
 {
     CRect area = updateRect;
     area.bound(size);
-    // The frame covers the window, so its background is drawn plainly over black.
+    // The frame covers the window: its background goes over black, so that the window never
+    // shows what was drawn before.
     context->setFillColor(kBlackCColor);
     context->fillRect(area);
     if (pBackground != nullptr)
-        pBackground->drawTransparent(context, area, {area.left, area.top});
+        pBackground->draw(context, area, {area.left, area.top});
     drawChildren(context, area);
     if (pModalView != nullptr && pModalView->getViewSize().rectOverlap(area))
     {

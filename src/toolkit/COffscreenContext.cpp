@@ -1,6 +1,6 @@
 #include "toolkit/COffscreenContext.h"
 
-#include "toolkit/CDrawContextImpl.h"
+#include "toolkit/internal/CDrawContextImpl.h"
 
 #include <algorithm>
 

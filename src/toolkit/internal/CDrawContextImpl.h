@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-// A context's cairo state. Only toolkit sources include this header.
+// A context's cairo state; for toolkit sources only (public headers stay free of cairo).
 struct CDrawContext::Impl
 {
     cairo_surface_t* surface = nullptr;
