@@ -623,13 +623,15 @@ TEST(LumoReverbAlgo, SuspendSilencesTheTailsAtOnce)
 #if defined(__SSE__) || defined(__x86_64__)
 TEST(LumoReverbAlgo, ProcessRestoresTheCallersFloatingPointFlags)
 {
+    // The control bits; the low six are sticky exception flags that any arithmetic may set.
+    constexpr unsigned kControl = ~0x3Fu;
     const unsigned saved = _mm_getcsr();
     _mm_setcsr(saved & ~0x8040u);
-    const unsigned before = _mm_getcsr();
+    const unsigned before = _mm_getcsr() & kControl;
     auto engine = makeEngine(kSlotOrder);
     Channels in(6, 100), out(6, 100);
     engine->process(in.ptrs(), out.ptrs(), 100);
-    EXPECT_EQ(_mm_getcsr(), before);
+    EXPECT_EQ(_mm_getcsr() & kControl, before);
     _mm_setcsr(saved);
 }
 #endif
