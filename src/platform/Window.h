@@ -203,6 +203,9 @@ public:
 
     // The system's id of the window (an X11 Window id), 0 without a display.
     virtual uintptr_t systemHandle() const = 0;
+    // Writes what the window shows (content, child controls, tooltip) as a PNG file; false
+    // when it cannot be written.
+    virtual bool writePng(const std::string& path) = 0;
 };
 
 // Makes the frames' windows; parent is what the host gave the editor (an X11 Window id on

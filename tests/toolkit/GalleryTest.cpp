@@ -262,6 +262,6 @@ TEST_F(GalleryTest, EveryKindOfControlInOnePicture)
     EXPECT_EQ(window().tooltipText(), "Mix: 30 %");
 
     const std::string path = std::string(LUMO_GALLERY_DIR) + "/toolkit-gallery.png";
-    ASSERT_TRUE(window().writePng(path)) << path;
+    ASSERT_TRUE(frame->getPlatformWindow()->writePng(path)) << path;
     EXPECT_EQ(toolkit_test::pixelAt(window().screen(), 5, 5), (CColor{30, 34, 48, 255}));
 }

@@ -48,8 +48,7 @@ public:
 
     // What the window shows: the content with the child controls over it.
     PixelBuffer screen();
-    // Writes what the window shows as a PNG file; false when it cannot be written.
-    bool writePng(const std::string& path);
+    bool writePng(const std::string& path) override;
 
     bool isTextEditOpen() const { return field_ != nullptr; }
 
