@@ -647,6 +647,9 @@ void DrawnWindow::mouseMoved(int32_t x, int32_t y, int32_t buttons)
     {
         if (hoverTooltip_)
             hideTooltip();
+        // Onto a button from the content: for the content the pointer has left.
+        if (hovered_ == nullptr && listener_ != nullptr)
+            listener_->onMouseExited();
         hovered_ = over;
         hoverSince_ = nowMs();
     }
