@@ -308,6 +308,7 @@ TEST_F(EditorLoad, EmptyAndGarbageResourcesNeverBreakTheEditor)
         EXPECT_EQ(output.str().size(), (length + 15) / 16 * 16);
         TestEditor fresh(&effect, &table, nullptr);
         fresh.apply(output.str(), CEditorBasis::kLoadAll);
+        EXPECT_EQ(fresh.rectangle().right, 0); // the plug-in then goes without an editor
     }
 }
 
