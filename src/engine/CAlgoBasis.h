@@ -28,9 +28,6 @@ public:
     // Renders count frames, at most the block size, into the temporary buffers.
     virtual void processBlock(float** in, float** out, int count) = 0;
 
-    float getSampleRate() const { return m_fSampleRate; }
-    int getBlockSize() const { return m_nBlockSize; }
-
 protected:
     float m_fSampleRate;
     int m_nNumIn;
