@@ -204,6 +204,9 @@ TEST_F(X11FrameTest, ChildWindowShowsTheBackgroundTakesAClickAndAKeyAndCloses)
     sendKey(w, XK_Up, 0); // the frame's keys, as a host passes them on
     EXPECT_TRUE(idleUntil(frame, [&] { return listener.changes == 1; }));
     EXPECT_NEAR(knob->getValue(), 0.6f, 1e-5f);
+    send(w, ButtonPress, 25, 25, Button5, ButtonPressMask); // the wheel towards the user
+    EXPECT_TRUE(idleUntil(frame, [&] { return listener.changes == 2; }));
+    EXPECT_NEAR(knob->getValue(), 0.5f, 1e-5f);
 
     frame->forget();
     XSync(display, False);

@@ -186,6 +186,20 @@ TEST_F(HeadlessFrameTest, EditGesturesReachTheEditorWithTheTag)
               (std::vector<std::string>{"begin 4", "editor begin 4", "editor end 4", "end 4"}));
 }
 
+TEST_F(HeadlessFrameTest, SetSizeResizesTheWindowAndDrawsItAll)
+{
+    auto* view = new ProbeView(CRect(250, 10, 260, 20), kRed);
+    frame->addView(view);
+    frame->idle();
+    EXPECT_FALSE(frame->setSize(0, 10));
+    EXPECT_TRUE(frame->setSize(300, 120));
+    EXPECT_EQ(window().width(), 300);
+    EXPECT_EQ(frame->getViewSize(), CRect(0, 0, 300, 120));
+    frame->idle();
+    EXPECT_EQ(shown(255, 15), kRed);
+    EXPECT_EQ(shown(299, 119), kBlackCColor);
+}
+
 TEST_F(HeadlessFrameTest, KnobModeIsModuleWideUnlessTheEditorSaysOtherwise)
 {
     EXPECT_EQ(frame->getKnobMode(), kCircularMode);
