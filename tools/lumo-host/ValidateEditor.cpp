@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 // The checks with a window and with threads: the editor under an X server, and blocks
@@ -59,26 +60,29 @@ void ParentWindow::pump()
 namespace
 {
 
-std::string rectText(const vst2::ERect* r)
+// The editor's rectangle, copied: the plug-in's record lives only as long as the plug-in.
+std::optional<vst2::ERect> editorRect(PluginHost& host)
 {
-    if (r == nullptr)
+    vst2::ERect* rect = nullptr;
+    host.dispatch(vst2::effEditGetRect, 0, 0, &rect);
+    if (rect == nullptr)
+        return std::nullopt;
+    return *rect;
+}
+
+std::string rectText(const std::optional<vst2::ERect>& r)
+{
+    if (!r)
         return "none";
     return format("%d x %d", r->right - r->left, r->bottom - r->top);
 }
 
-bool plausible(const vst2::ERect* r)
+bool plausible(const std::optional<vst2::ERect>& r)
 {
-    if (r == nullptr)
+    if (!r)
         return false;
     const int w = r->right - r->left, h = r->bottom - r->top;
     return w > 0 && h > 0 && w <= 8192 && h <= 8192;
-}
-
-vst2::ERect* editorRect(PluginHost& host)
-{
-    vst2::ERect* rect = nullptr;
-    host.dispatch(vst2::effEditGetRect, 0, 0, &rect);
-    return rect;
 }
 
 void idle(PluginHost& host, ParentWindow& parent, int times)
@@ -103,9 +107,9 @@ void checkEditor(CheckContext& ctx)
         return;
     }
     ctx.out.step("the rectangle before open");
-    const vst2::ERect* before = editorRect(*host);
+    const std::optional<vst2::ERect> before = editorRect(*host);
     const std::string beforeText = rectText(before);
-    if (before != nullptr && !plausible(before))
+    if (before && !plausible(before))
         ctx.out.convention("implausible rectangle before open: " + beforeText);
     ParentWindow parent;
     if (!parent.valid())
@@ -121,7 +125,7 @@ void checkEditor(CheckContext& ctx)
         return;
     }
     idle(*host, parent, 5);
-    const vst2::ERect* after = editorRect(*host);
+    const std::optional<vst2::ERect> after = editorRect(*host);
     if (!plausible(after))
         ctx.out.convention("the rectangle while open is " + rectText(after));
     ctx.out.step("processing and setting parameters while open");

@@ -181,6 +181,22 @@ std::string burstDifference(const std::vector<std::vector<float>>& a,
     return {};
 }
 
+// Parameters that do not come back are a fault; a name that does not is a breach, since hosts
+// also keep program names of their own. Answers what differs.
+std::string restored(CheckContext& ctx, const Snapshot& saved, const Snapshot& now,
+                     const char* what)
+{
+    Snapshot values = now;
+    values.programName = saved.programName;
+    const std::string d = difference(saved, values);
+    if (!d.empty())
+        ctx.out.fault(std::string(what) + " chunk set back does not restore the state: " + d);
+    else if (now.programName != saved.programName)
+        ctx.out.convention(std::string(what) + " chunk set back does not restore the name: \"" +
+                           saved.programName + "\" is \"" + now.programName + "\"");
+    return difference(saved, now);
+}
+
 // The parameters alone, for plug-ins whose state hosts save as parameter values.
 void parameterState(CheckContext& ctx, PluginHost& host)
 {
@@ -243,11 +259,9 @@ void checkState(CheckContext& ctx)
     if (named)
         host->dispatch(vst2::effSetProgramName, 0, 0, randomName(ctx.rng).data());
     host->setChunk(bank, false);
-    const std::string bankBack = difference(saved, snapshot(*host, false));
-    if (!bankBack.empty())
-        ctx.out.fault("the bank set back does not restore the state: " + bankBack);
+    const std::string bankBack = restored(ctx, saved, snapshot(*host, false), "the bank");
     if (programNames(*host) != names)
-        ctx.out.fault("the bank set back does not restore every program name");
+        ctx.out.convention("the bank set back does not restore every program name");
     ctx.out.step("rendering after");
     const auto after = burst();
     const std::string sound = burstDifference(before, after);
@@ -266,9 +280,7 @@ void checkState(CheckContext& ctx)
     if (named)
         host->dispatch(vst2::effSetProgramName, 0, 0, randomName(ctx.rng).data());
     host->setChunk(program, true);
-    const std::string programBack = difference(saved, snapshot(*host, false));
-    if (!programBack.empty())
-        ctx.out.fault("the program chunk set back does not restore the program: " + programBack);
+    const std::string programBack = restored(ctx, saved, snapshot(*host, false), "the program");
     if (bankBack.empty() && sound.empty() && programBack.empty())
         ctx.out.note(format("bank of %zu and program of %zu bytes restore parameters, names and "
                             "output bit for bit",

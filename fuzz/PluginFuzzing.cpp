@@ -1,0 +1,115 @@
+#include "PluginFuzzing.h"
+
+#include "plugin/LumoReverbPlugIn.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+vst2::intptr fuzzHost(vst2::AEffect*, vst2::int32 opcode, vst2::int32, vst2::intptr, void*, float)
+{
+    return opcode == vst2::audioMasterVersion ? vst2::kVstVersion : 0;
+}
+
+} // namespace
+
+void fuzzFault(const std::string& what)
+{
+    std::fprintf(stderr, "plug-in fault: %s\n", what.c_str());
+    std::abort();
+}
+
+FuzzedPlugIn::FuzzedPlugIn()
+{
+    auto* plugIn = new LumoReverbPlugIn(&fuzzHost);
+    plugIn->initialize();
+    m_effect = plugIn->getAeffect();
+    dispatch(vst2::effOpen);
+    void* bank = nullptr;
+    const vst2::intptr size = dispatch(vst2::effGetChunk, 0, 0, &bank);
+    const auto* bytes = static_cast<const unsigned char*>(bank);
+    m_factoryBank.assign(bytes, bytes + size);
+}
+
+FuzzedPlugIn& FuzzedPlugIn::reset()
+{
+    static FuzzedPlugIn plugIn;
+    // Program 1 first: leaving the current program stores into it, and the bank then
+    // overwrites every program and loads program 1 again.
+    plugIn.dispatch(vst2::effSetProgram, 0, 0);
+    std::vector<unsigned char> bank = plugIn.m_factoryBank;
+    plugIn.dispatch(vst2::effSetChunk, 0, static_cast<vst2::intptr>(bank.size()), bank.data());
+    return plugIn;
+}
+
+FuzzedPlugIn::~FuzzedPlugIn()
+{
+    dispatch(vst2::effClose);
+}
+
+vst2::intptr FuzzedPlugIn::dispatch(vst2::int32 opcode, vst2::int32 index, vst2::intptr value,
+                                    void* ptr, float opt)
+{
+    return m_effect->dispatcher(m_effect, opcode, index, value, ptr, opt);
+}
+
+std::string FuzzedPlugIn::text(vst2::int32 opcode, vst2::int32 index, std::size_t limit)
+{
+    // A buffer of exactly the conventional size: AddressSanitizer sees any byte beyond it.
+    std::unique_ptr<char[]> buffer(new char[limit]);
+    std::memset(buffer.get(), 0x5A, limit);
+    dispatch(opcode, index, 0, buffer.get());
+    if (std::memchr(buffer.get(), '\0', limit) == nullptr)
+        fuzzFault("a text without its zero within " + std::to_string(limit) + " bytes");
+    return buffer.get();
+}
+
+void FuzzedPlugIn::checkParameters()
+{
+    for (int i = 0; i < m_effect->numParams; ++i)
+    {
+        const float v = m_effect->getParameter(m_effect, i);
+        if (!std::isfinite(v))
+            fuzzFault("parameter " + std::to_string(i) + " reads " + std::to_string(v));
+        text(vst2::effGetParamDisplay, i, vst2::kVstMaxParamStrLen);
+        text(vst2::effGetParamLabel, i, vst2::kVstMaxParamStrLen);
+    }
+    text(vst2::effGetProgramName, 0, vst2::kVstMaxProgNameLen);
+}
+
+void FuzzedPlugIn::render(int blocks)
+{
+    constexpr int kFrames = 64;
+    dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    dispatch(vst2::effSetBlockSize, 0, kFrames);
+    dispatch(vst2::effMainsChanged, 0, 1);
+    std::vector<std::vector<float>> in(m_effect->numInputs, std::vector<float>(kFrames));
+    std::vector<std::vector<float>> out(m_effect->numOutputs, std::vector<float>(kFrames));
+    std::vector<float*> inPtr, outPtr;
+    for (auto& c : in)
+        inPtr.push_back(c.data());
+    for (auto& c : out)
+        outPtr.push_back(c.data());
+    std::uint32_t noise = 22222;
+    for (int b = 0; b < blocks; ++b)
+    {
+        for (auto& c : in)
+            for (float& x : c)
+            {
+                noise = noise * 1664525u + 1013904223u;
+                x = static_cast<float>(noise >> 8) / 16777216.0f - 0.5f;
+            }
+        m_effect->processReplacing(m_effect, inPtr.data(), outPtr.data(), kFrames);
+        for (const auto& c : out)
+            for (float x : c)
+                if (!std::isfinite(x))
+                    fuzzFault("a non-finite output sample");
+    }
+    dispatch(vst2::effMainsChanged, 0, 0);
+}

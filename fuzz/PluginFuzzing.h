@@ -1,0 +1,43 @@
+#pragma once
+
+#include "vst2/AEffect.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A LumoReverbPlugIn made as the module's entry makes it and reached only through its AEffect,
+// as a host reaches it. The checks abort, which libFuzzer reports with the input.
+class FuzzedPlugIn
+{
+public:
+    // The run's one plug-in, set back to its state after set-up (the factory bank, program 1),
+    // so that a crash replays from its input alone. Setting one up per input would cost more
+    // than the input.
+    static FuzzedPlugIn& reset();
+
+    ~FuzzedPlugIn(); // effClose
+    FuzzedPlugIn(const FuzzedPlugIn&) = delete;
+    FuzzedPlugIn& operator=(const FuzzedPlugIn&) = delete;
+
+    vst2::AEffect& effect() const { return *m_effect; }
+    vst2::intptr dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
+                          void* ptr = nullptr, float opt = 0.0f);
+
+    // The text the plug-in writes for opcode into a host buffer of exactly limit bytes.
+    std::string text(vst2::int32 opcode, vst2::int32 index, std::size_t limit);
+    // Every parameter finite and its texts within the host conventions.
+    void checkParameters();
+    // A few blocks of noise through the engine, resumed at 44.1 kHz: every sample finite.
+    void render(int blocks);
+
+private:
+    FuzzedPlugIn();
+
+    vst2::AEffect* m_effect = nullptr;
+    std::vector<unsigned char> m_factoryBank;
+};
+
+// Stops the run with what broke; libFuzzer keeps the input.
+[[noreturn]] void fuzzFault(const std::string& what);
