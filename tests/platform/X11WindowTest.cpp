@@ -114,14 +114,30 @@ protected:
         }
         return false;
     }
-    unsigned long pixel(::Window w, int x, int y)
+    // Whether the window shows about (r, g, b) at (x, y), on a visual of any depth.
+    bool shows(::Window w, int x, int y, int r, int g, int b)
     {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(display, w, &a) == 0)
+            return false;
         XImage* image = XGetImage(display, w, x, y, 1, 1, AllPlanes, ZPixmap);
         if (image == nullptr)
-            return 0;
-        const unsigned long p = XGetPixel(image, 0, 0) & 0xffffff;
+            return false;
+        const unsigned long p = XGetPixel(image, 0, 0);
         XDestroyImage(image);
-        return p;
+        auto channel = [p](unsigned long mask)
+        {
+            int shift = 0;
+            while (((mask >> shift) & 1) == 0)
+                ++shift;
+            int bits = 0;
+            while (((mask >> (shift + bits)) & 1) != 0)
+                ++bits;
+            return static_cast<int>(((p & mask) >> shift) << (8 - bits));
+        };
+        return std::abs(channel(a.visual->red_mask) - r) <= 8 &&
+               std::abs(channel(a.visual->green_mask) - g) <= 8 &&
+               std::abs(channel(a.visual->blue_mask) - b) <= 8;
     }
     bool viewable(::Window w)
     {
@@ -181,7 +197,7 @@ TEST_F(X11FrameTest, ChildWindowShowsTheBackgroundTakesAClickAndAKeyAndCloses)
     knob->setValue(0.5f);
     frame->addView(knob);
     const ::Window w = child(frame);
-    EXPECT_TRUE(idleUntil(frame, [&] { return viewable(w) && pixel(w, 150, 80) == 0x14c828; }));
+    EXPECT_TRUE(idleUntil(frame, [&] { return viewable(w) && shows(w, 150, 80, 20, 200, 40); }));
 
     Atom type = 0;
     int format = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <set>
 
 namespace platform::x11
@@ -214,11 +215,26 @@ private:
     int previousRevert_ = RevertToParent;
 };
 
+// Where a channel's 8 bits go in a pixel of the visual: the mask's lowest bit and its width.
+unsigned long placeChannel(uint32_t value8, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    int bits = 0;
+    while (((mask >> (shift + bits)) & 1) != 0)
+        ++bits;
+    const unsigned long scaled = bits >= 8 ? value8 << (bits - 8) : value8 >> (8 - bits);
+    return (scaled << shift) & mask;
+}
+
 void X11Window::present(const IntRect& rect)
 {
     const PixelBuffer pixels = screen();
-    // The image borrows the screen's rows; 32-bit pixels with red, green and blue at bits
-    // 16, 8 and 0, as TrueColor visuals of depth 24 and 32 lay them out.
+    // Borrows the screen's rows: 32-bit pixels with red, green and blue at bits 16, 8 and 0,
+    // as TrueColor visuals of depth 24 and 32 lay them out.
     XImage* image =
         XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
                      reinterpret_cast<char*>(pixels.data), static_cast<unsigned>(pixels.width),
@@ -229,10 +245,45 @@ void X11Window::present(const IntRect& rect)
                         image->green_mask == 0xff00 && image->blue_mask == 0xff &&
                         image->byte_order == LSBFirst;
     if (native)
+    {
         XPutImage(display_, window_, gc_, image, rect.left, rect.top, rect.left, rect.top,
                   static_cast<unsigned>(rect.width()), static_cast<unsigned>(rect.height()));
+        image->data = nullptr;
+        XDestroyImage(image);
+        XFlush(display_);
+        return;
+    }
     image->data = nullptr;
     XDestroyImage(image);
+
+    // Any other visual: convert pixel by pixel into an image of the visual's own layout.
+    const auto w = static_cast<unsigned>(rect.width());
+    const auto h = static_cast<unsigned>(rect.height());
+    XImage* converted = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                                     nullptr, w, h, 32, 0);
+    if (converted == nullptr)
+        return;
+    converted->data =
+        static_cast<char*>(std::malloc(static_cast<std::size_t>(converted->bytes_per_line) * h));
+    if (converted->data != nullptr)
+    {
+        for (unsigned y = 0; y < h; ++y)
+        {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                pixels.data +
+                static_cast<std::size_t>(rect.top + static_cast<int32_t>(y)) * pixels.stride);
+            for (unsigned x = 0; x < w; ++x)
+            {
+                const uint32_t p = row[rect.left + static_cast<int32_t>(x)];
+                XPutPixel(converted, static_cast<int>(x), static_cast<int>(y),
+                          placeChannel((p >> 16) & 0xff, visual_->red_mask) |
+                              placeChannel((p >> 8) & 0xff, visual_->green_mask) |
+                              placeChannel(p & 0xff, visual_->blue_mask));
+            }
+        }
+        XPutImage(display_, window_, gc_, converted, 0, 0, rect.left, rect.top, w, h);
+    }
+    XDestroyImage(converted);
     XFlush(display_);
 }
 
