@@ -337,6 +337,19 @@ INSTANTIATE_TEST_SUITE_P(Routings, ParkedTanks,
                                            ParkedCase{{0, 1, 2, -1, 4, 5}, {2, 3}}, // Ls without Rs
                                            ParkedCase{{0, 1, -1, 3, 4, 5}, {2, 3}}));
 
+TEST(LumoReverbAlgo, WhenEveryChannelCarriesARoleTheLastStaysOut)
+{
+    LumoReverbAlgo engine(2, kRate, 2, kBlock);
+    const int stereo[6] = {0, 1, -1, -1, -1, -1};
+    engine.setRouting(stereo);
+    Channels in(2, 3000), out(2, 3000);
+    in.noise(17);
+    for (int off = 0; off < 3000; off += kBlock)
+        engine.process(in.at(off), out.at(off), std::min(kBlock, 3000 - off));
+    EXPECT_EQ(out[1], in[1]);
+    EXPECT_NE(out[0], in[0]);
+}
+
 TEST(LumoReverbAlgo, RoutingChangeLeavesNoStaleBufferOnUnwrittenChannels)
 {
     auto engine = makeEngine(kSlotOrder);
