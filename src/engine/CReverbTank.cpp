@@ -69,7 +69,7 @@ template <bool Plain>
 [[gnu::always_inline]] inline void CReverbTank::tickNetwork(Network& n, const Stretch& st, int i,
                                                             float s, float& outA, float& outB)
 {
-    auto tick = [&n, &st, i](int r, float x)
+    auto tick = [&](int r, float x)
     {
         if constexpr (Plain)
         {
@@ -80,7 +80,7 @@ template <bool Plain>
         else
             return n.ring[r].tick(x);
     };
-    auto tap = [&n, &st, i](int t)
+    auto tap = [&](int t)
     {
         if constexpr (Plain)
             return st.tap[t][i];
