@@ -183,6 +183,30 @@ TEST_P(FactoryImpulse, IsFiniteStartsDryAndDecaysToExactZeros)
 
 INSTANTIATE_TEST_SUITE_P(Programs, FactoryImpulse, ::testing::Range(0, 10));
 
+// Each of the seven parameters, moved away from the program's value, changes the sound.
+class EveryParameter : public ModuleTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(EveryParameter, ChangesTheImpulseResponse)
+{
+    std::string error;
+    auto moved = PluginHost::load(LUMO_MODULE_PATH, error);
+    ASSERT_TRUE(moved) << error;
+    const int i = GetParam();
+    const float v = host->getParameter(i);
+    moved->setParameter(i, v < 0.5f ? v + 0.4f : v - 0.4f);
+    Channels in = impulse(20000), outA(kChannels, 20000), outB(kChannels, 20000);
+    for (PluginHost* h : {host.get(), moved.get()})
+        h->resume();
+    play(*host, in, outA, {1024});
+    play(*moved, in, outB, {1024});
+    EXPECT_NE(outA[1], outB[1]);
+    EXPECT_TRUE(outB.allFinite());
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameters, EveryParameter, ::testing::Range(0, 7));
+
 // From the lowest to the highest common rate the reverb stays finite and its tail ends.
 class Rates : public ModuleTest, public ::testing::WithParamInterface<float>
 {
