@@ -1,0 +1,96 @@
+// lumo-host validate on a small plug-in given one fault at a time: the check that covers the
+// fault says so, and the clean plug-in passes everything.
+
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+
+namespace
+{
+
+struct ValidateRun
+{
+    std::string output;
+    int status = -1;
+};
+
+ValidateRun validate(const std::string& fault, const std::string& options)
+{
+    const std::string command = "LUMO_TEST_FAULT=" + fault + " " LUMO_HOST_PATH " validate " +
+                                LUMO_FAULTY_PATH " --seed 7 " + options + " 2>/dev/null";
+    ValidateRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The verdict on check number's line: PASS, WARN, INFO or FAIL.
+std::string verdictOf(const std::string& output, int number)
+{
+    char tag[8];
+    std::snprintf(tag, sizeof(tag), " %2d ", number);
+    for (std::size_t at = 0; at < output.size();)
+    {
+        const std::size_t end = std::min(output.find('\n', at), output.size());
+        const std::string line = output.substr(at, end - at);
+        if (line.size() > 8 && line.compare(4, 4, tag) == 0)
+            return line.substr(0, 4);
+        at = end + 1;
+    }
+    return "no line";
+}
+
+TEST(ValidateCleanPlugIn, PassesEveryCheckAndExitsWithZero)
+{
+    const ValidateRun run = validate("none", "--strict 1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (int check = 1; check <= 12; ++check)
+    {
+        const std::string verdict = verdictOf(run.output, check);
+        EXPECT_TRUE(verdict == "PASS" || verdict == "INFO")
+            << "check " << check << ": " << verdict << "\n"
+            << run.output;
+    }
+}
+
+struct FaultCase
+{
+    const char* fault;
+    const char* options;
+    int check;
+    const char* verdict;
+};
+
+class ValidateFinds : public ::testing::TestWithParam<FaultCase>
+{
+};
+
+TEST_P(ValidateFinds, TheFaultInItsCheck)
+{
+    const FaultCase c = GetParam();
+    const ValidateRun run = validate(c.fault, c.options);
+    EXPECT_EQ(verdictOf(run.output, c.check), c.verdict) << run.output;
+    EXPECT_EQ(run.status, std::string(c.verdict) == "FAIL" ? 1 : 0) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ValidateFinds,
+                         ::testing::Values(FaultCase{"nan-output", "--check 4", 4, "FAIL"},
+                                           FaultCase{"in-place-differs", "--check 4", 4, "FAIL"},
+                                           FaultCase{"allocates", "--check 12", 12, "FAIL"},
+                                           FaultCase{"long-label", "--check 2", 2, "WARN"},
+                                           FaultCase{"long-label", "--check 2 --strict 1", 2,
+                                                     "FAIL"},
+                                           FaultCase{"crash-on-bad-index", "--check 2", 2, "FAIL"},
+                                           FaultCase{"changes-locale", "--check 1,11", 11, "FAIL"},
+                                           FaultCase{"forgets-chunk", "--check 7", 7, "FAIL"}));
+
+} // namespace
