@@ -59,9 +59,12 @@ void CBitmap::decode(const unsigned char* pngBytes, std::size_t size)
     image.format = PNG_FORMAT_RGBA;
     const int width = static_cast<int>(image.width);
     const int height = static_cast<int>(image.height);
-    // Bounded so that the row arithmetic below stays inside int and cairo accepts the size.
+    // Bounded so that cairo accepts the size and a damaged header cannot ask for gigabytes:
+    // sides up to 32767 pixels, at most 16 M pixels.
     constexpr int kMaxSide = 32767;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    constexpr int64_t kMaxPixels = int64_t{1} << 24;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        int64_t{width} * height > kMaxPixels)
     {
         png_image_free(&image);
         return;

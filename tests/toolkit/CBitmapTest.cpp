@@ -3,6 +3,8 @@
 #include "toolkit/CBitmap.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
 
 TEST(Bitmap, DecodesSizeFromPngBytes)
 {
@@ -33,6 +35,29 @@ TEST(Bitmap, MissingOrBrokenPicturesAreUnloadedAndEmpty)
         EXPECT_EQ(b->getWidth(), 0);
         EXPECT_EQ(b->getHeight(), 0);
     }
+}
+
+TEST(Bitmap, HeaderAskingForTooManyPixelsIsRefused)
+{
+    // A valid 1 x 1 picture whose header is rewritten to 20000 x 20000 (with a fresh CRC):
+    // 1.6 GB of pixels, refused before anything is allocated.
+    auto png = testing_png::solid(1, 1, 1, 2, 3);
+    auto put32 = [&png](std::size_t at, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            png[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (24 - 8 * i));
+    };
+    put32(16, 20000);
+    put32(20, 20000);
+    put32(29, static_cast<uint32_t>(crc32(0, png.data() + 12, 17)));
+    png_image header{};
+    header.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&header, png.data(), png.size()));
+    EXPECT_EQ(header.width, 20000u);
+    png_image_free(&header);
+    CBitmap huge(png.data(), png.size());
+    EXPECT_FALSE(huge.isLoaded());
+    EXPECT_EQ(huge.getWidth(), 0);
 }
 
 TEST(ReferenceCounter, StartsAtOneAndDeletesItselfAtZero)
