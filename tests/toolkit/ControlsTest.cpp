@@ -115,6 +115,27 @@ TEST_F(HeadlessFrameTest, ParamDisplayDrawsTheConvertedTextOnItsBackColour)
     EXPECT_STREQ(text, "100.00");
 }
 
+TEST_F(HeadlessFrameTest, ParamDisplayDrawsItsPartOfABackgroundFromTheBackOffset)
+{
+    // The editor's background: red on the left half, blue on the right.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            x < 20 ? rgba.insert(rgba.end(), {255, 0, 0, 255})
+                   : rgba.insert(rgba.end(), {0, 0, 255, 255});
+    const auto png = testing_png::encodeRgba(40, 20, rgba);
+    auto* background = new CBitmap(png.data(), png.size());
+    auto* display = new CParamDisplay(CRect(100, 50, 110, 60), background, kNoTextStyle);
+    background->forget();
+    display->setBackOffset(CPoint(25, 5));
+    frame->addView(display);
+    frame->idle();
+    EXPECT_EQ(shown(105, 55), kBlue);
+    display->setBackOffset(CPoint(5, 5));
+    frame->idle();
+    EXPECT_EQ(shown(105, 55), kRed);
+}
+
 namespace
 {
 
