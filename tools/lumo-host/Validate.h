@@ -59,8 +59,6 @@ public:
     void addChunks(int count);
     void addConfigurations(int rates, int blockSizes);
 
-    bool hasFaults() const { return m_faults > 0; }
-
     // The runner's own records: a check that changed the process locale, and the end.
     void localeChanged(const std::string& text) { send('L', text); }
     void finished() { send('E', {}); }
@@ -69,7 +67,6 @@ private:
     void send(char tag, const std::string& text);
 
     int m_fd;
-    int m_faults = 0;
 };
 
 // What a check gets: the module, its own seed and where its findings go.

@@ -348,7 +348,7 @@ void checkInstances(CheckContext& ctx)
 
     // A renders noise while B renders silence; B must sound as an instance alone does.
     ctx.out.step("A and B processing in turn");
-    const vst2::AEffect& e = *a->effect();
+    const vst2::AEffect e = *a->effect(); // a copy: A closes before the end
     AudioBlock blockA(e.numInputs, e.numOutputs, kFrames),
         blockB(e.numInputs, e.numOutputs, kFrames);
     std::vector<std::vector<float>> outB(e.numOutputs);

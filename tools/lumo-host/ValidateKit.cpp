@@ -75,8 +75,6 @@ void Findings::send(char tag, const std::string& text)
 void Findings::add(Weight weight, const std::string& text)
 {
     static constexpr char kTags[] = {'N', 'S', 'W', 'C', 'F'};
-    if (weight == Weight::Fault)
-        ++m_faults;
     send(kTags[static_cast<int>(weight)], text);
 }
 
