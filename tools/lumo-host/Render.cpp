@@ -140,6 +140,8 @@ bool writeWav(const std::string& path, const Signal& signal, int rate, std::stri
         error = "cannot write " + path + ": " + sf_strerror(nullptr);
         return false;
     }
+    // Without the peak chunk and its time stamp, the same rendering gives the same file.
+    sf_command(file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     const std::size_t frames = signal[0].size();
     std::vector<float> interleaved(frames * signal.size());
     for (std::size_t n = 0; n < frames; ++n)
