@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -231,24 +230,28 @@ TEST_F(PlotTest, StyleWithoutBitZeroDrawsOnlyTheBackground)
 
 TEST_F(PlotTest, ValueSettersClampToTheUnitRange)
 {
-    using Setter = void (CPlotEdit::*)(float);
-    const std::pair<Setter, CPlotEdit::Value> setters[] = {
-        {&CPlotEdit::setDirectTime, CPlotEdit::kDirectTime},
-        {&CPlotEdit::setDirectLevel, CPlotEdit::kDirectLevel},
-        {&CPlotEdit::setDelayTime, CPlotEdit::kDelayTime},
-        {&CPlotEdit::setReverbLevel, CPlotEdit::kReverbLevel},
-        {&CPlotEdit::setDecayTime, CPlotEdit::kDecayTime},
+    struct Setter
+    {
+        void (*set)(CPlotEdit&, float);
+        CPlotEdit::Value value;
+    };
+    const Setter setters[] = {
+        {[](CPlotEdit& p, float v) { p.setDirectTime(v); }, CPlotEdit::kDirectTime},
+        {[](CPlotEdit& p, float v) { p.setDirectLevel(v); }, CPlotEdit::kDirectLevel},
+        {[](CPlotEdit& p, float v) { p.setDelayTime(v); }, CPlotEdit::kDelayTime},
+        {[](CPlotEdit& p, float v) { p.setReverbLevel(v); }, CPlotEdit::kReverbLevel},
+        {[](CPlotEdit& p, float v) { p.setDecayTime(v); }, CPlotEdit::kDecayTime},
     };
     const std::pair<float, float> cases[] = {{1.3f, 1.0f},
                                              {-0.2f, 0.0f},
                                              {0.25f, 0.25f},
                                              {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
-    for (const auto& [setter, value] : setters)
+    for (const Setter& s : setters)
         for (const auto& [given, stored] : cases)
         {
-            (plot->*setter)(given);
-            EXPECT_EQ(plot->getPlotValue(value), stored)
-                << "value " << value << " set to " << given;
+            s.set(*plot, given);
+            EXPECT_EQ(plot->getPlotValue(s.value), stored)
+                << "value " << s.value << " set to " << given;
         }
     setParameters(*plot, 1.3f, 1.3f, -0.2f);
     EXPECT_EQ(plot->getX2(), 42);
