@@ -370,6 +370,18 @@ TEST_F(PlotTest, EchoedDragsReachTheParametersInOrder)
     EXPECT_FALSE(plot->isChanged(CPlotEdit::kDecayTime));
 }
 
+TEST_F(PlotTest, EveryGestureBegunEndsOnceWithItsOwnTag)
+{
+    const CPoint level = handleCentre(CPlotEdit::kLevelHandle);
+    press(handleCentre(CPlotEdit::kDelayHandle));
+    // The window lost the release: the next press ends the open gesture first.
+    press(level);
+    release(handleCentre(CPlotEdit::kDecayHandle));
+    release(level);
+    EXPECT_EQ(editor.log, (std::vector<std::string>{"editor begin 5", "editor end 5",
+                                                    "editor begin 7", "editor end 7"}));
+}
+
 TEST_F(PlotTest, PressOutsideEveryHandleEditsNothing)
 {
     const CPoint outside[] = {{150, 20}, {5, 60}};
