@@ -1,5 +1,6 @@
 #include "plugin/CPluginBasis.h"
 
+#include "editor/CEditorBasis.h"
 #include "platform/CodePage.h"
 #include "plugin/VersionStamp.h"
 #include "vst2/AEffGUIEditor.h"
@@ -113,8 +114,11 @@ void CPluginBasis::setParameter(vst2::int32 index, float value)
     {
         m_pOpcodes->setRealValue(index, value);
     }
-    if (auto* gui = dynamic_cast<vst2::AEffGUIEditor*>(editor))
-        gui->setParameter(index, echo);
+    // The editor takes changes from any thread; it moves its controls on its own.
+    if (auto* gui = dynamic_cast<CEditorBasis*>(editor))
+        gui->parameterChanged(index, echo);
+    else if (auto* other = dynamic_cast<vst2::AEffGUIEditor*>(editor))
+        other->setParameter(index, echo);
 }
 
 float CPluginBasis::getParameter(vst2::int32 index)

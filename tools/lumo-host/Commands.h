@@ -17,3 +17,4 @@ int runInfo(const std::vector<std::string>& args);
 int runRender(const std::vector<std::string>& args);
 int runDemo(const std::vector<std::string>& args);
 int runValidate(const std::vector<std::string>& args);
+int runEditorShot(const std::vector<std::string>& args);

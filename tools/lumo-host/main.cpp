@@ -15,6 +15,10 @@ constexpr CommandEntry kCommands[] = {
      runRender},
     {"demo", "demo PLUGIN.so OUTDIR           the demo signal through every factory program",
      runDemo},
+    {"editor-shot",
+     "editor-shot PLUGIN.so OUT.png   the editor in a window, saved as a picture (under\n"
+     "         xvfb-run when no X display is set)",
+     runEditorShot},
     {"validate",
      "validate PLUGIN.so [--strict N] [--seed S]  puts the plug-in through what "
      "hosts do",

@@ -1,0 +1,151 @@
+#include "controls/CVstWButton.h"
+
+#include "platform/CodePage.h"
+#include "platform/CommonControls.h"
+#include "platform/Window.h"
+#include "toolkit/CControlListener.h"
+#include "toolkit/CFrame.h"
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+constexpr std::size_t kMaxTooltipUnits = 512;
+
+// A tooltip of at most kMaxTooltipUnits UTF-16 units, as the native record holds it.
+std::string cutTooltip(const char* tooltip)
+{
+    std::u16string wide = platform::utf8ToUtf16(tooltip != nullptr ? tooltip : "");
+    if (wide.size() > kMaxTooltipUnits)
+    {
+        std::size_t n = kMaxTooltipUnits;
+        // Never half a surrogate pair.
+        if (wide[n - 1] >= 0xd800 && wide[n - 1] < 0xdc00)
+            --n;
+        wide.resize(n);
+    }
+    return platform::utf16ToUtf8(wide);
+}
+
+} // namespace
+
+int32_t tooltipRecordSize(const platform::CommonControlsVersion& version)
+{
+    if (!version.loaded)
+        return 0;
+    if (!version.reportsVersion)
+        return 64;
+    if (version.queryFailed)
+        return 0;
+    return version.major >= 6 ? 72 : 64;
+}
+
+CVstWButton::CVstWButton(const CRect& size_, CControlListener* listener_, CFrame* frame,
+                         int32_t tag_, const char* caption, int32_t type, const char* tooltip)
+    : CControl(size_, listener_, tag_)
+{
+    platform::ButtonSpec spec;
+    switch (type)
+    {
+    case kCheckBox:
+        spec.kind = platform::ButtonKind::checkBox;
+        showsState = false;
+        showsCheck = true;
+        break;
+    case kRadioButton:
+        spec.kind = platform::ButtonKind::radio;
+        showsState = false;
+        showsCheck = true;
+        break;
+    case kKickButton:
+        showsState = false;
+        break;
+    default:
+        break;
+    }
+    platform::Window* native = frame != nullptr ? frame->getPlatformWindow() : nullptr;
+    if (native == nullptr)
+        return;
+    spec.caption = platform::utf16ToUtf8(platform::ansiToUtf16(caption != nullptr ? caption : ""));
+    spec.rect = {size.left, size.top, size.right, size.bottom};
+    spec.identifier = tag;
+    // The tooltip's registration needs a record size the controls understand.
+    if (tooltipRecordSize(platform::commonControlsVersion()) > 0)
+        spec.tooltip = cutTooltip(tooltip);
+    window = native->createButton(spec);
+}
+
+CVstWButton::~CVstWButton() = default;
+
+void CVstWButton::draw(CDrawContext*)
+{
+    setDirty(false);
+}
+
+bool CVstWButton::attached(CView*)
+{
+    if (window)
+        window->setVisible(true);
+    return true;
+}
+
+bool CVstWButton::removed(CView*)
+{
+    if (window)
+        window->setVisible(false);
+    return true;
+}
+
+void CVstWButton::showValue()
+{
+    if (!window)
+        return;
+    const bool on = static_cast<int32_t>(value) != 0;
+    if (showsState)
+        window->setPressed(on);
+    if (showsCheck)
+        window->setChecked(on);
+}
+
+void CVstWButton::setValue(float val)
+{
+    value = val;
+    showValue();
+    setDirty(false);
+}
+
+int32_t CVstWButton::onWindowCommand(const CWindowCommand& command)
+{
+    // Identifiers are 16 bits: a tag outside them never matches.
+    if ((command.identifier & 0xffff) != tag)
+        return kCommandNotHandled;
+    if (command.notification != platform::kNotificationClicked)
+        return kCommandHandled;
+    value = value == 0.0f ? 1.0f : 0.0f;
+    showValue();
+    beginEdit();
+    if (listener != nullptr)
+        listener->valueChanged(this);
+    endEdit();
+    return kCommandHandled;
+}
+
+void CVstWButton::setButtonFont(const char* face, int32_t height, int32_t width)
+{
+    if (window)
+        window->setFont(face != nullptr ? face : "", height, width);
+}
+
+void CVstWButton::setButtonEnabled(bool enabled)
+{
+    if (window)
+        window->setEnabled(enabled);
+}
+
+bool CVstWButton::isTypeOf(const char* className) const
+{
+    return (className != nullptr && std::strcmp(className, "CVstWButton") == 0) ||
+           CControl::isTypeOf(className);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform
+{
+
+// What the system's common-controls library (the native buttons and their tooltips) says of
+// its version.
+struct CommonControlsVersion
+{
+    bool loaded = false;         // the library is in the process
+    bool reportsVersion = false; // it offers a version query
+    bool queryFailed = false;    // the query answered an error
+    uint32_t major = 0;
+    uint32_t minor = 0;
+};
+
+// The version of the controls this back end provides. The drawn buttons of the X11 and
+// headless windows carry tooltips of any length, as version 6 of the Windows library does.
+CommonControlsVersion commonControlsVersion();
+
+} // namespace platform
