@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <random>
 #include <set>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,11 +115,11 @@ std::uint64_t checkSeed(std::uint64_t seed, int number)
     return rng.split();
 }
 
-[[noreturn]] void runChild(const Options& options, const Check& check, int fd)
+[[noreturn]] void runChild(const Options& options, const Check& check, int fd, char* lastCall)
 {
     // Whatever the plug-in prints goes to standard error; standard output keeps the verdicts.
     ::dup2(STDERR_FILENO, STDOUT_FILENO);
-    Findings findings(fd);
+    Findings findings(fd, lastCall);
     const std::string localeBefore = std::setlocale(LC_ALL, nullptr);
     const std::uint64_t seed = checkSeed(options.seed, check.number);
     CheckContext ctx{options.path, seed, findings, Rng(seed)};
@@ -154,6 +155,17 @@ Outcome runIsolated(const Options& options, const Check& check)
         o.findings.emplace_back(Weight::Fault, "cannot make a pipe for the check");
         return o;
     }
+    // Zeroed memory both processes see: the last host call of a busy loop.
+    void* shared =
+        ::mmap(nullptr, kLastCallSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED)
+    {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        o.findings.emplace_back(Weight::Fault, "cannot share memory with the check");
+        return o;
+    }
+    char* lastCall = static_cast<char*>(shared);
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid < 0)
@@ -164,7 +176,7 @@ Outcome runIsolated(const Options& options, const Check& check)
     if (pid == 0)
     {
         ::close(fds[0]);
-        runChild(options, check, fds[1]);
+        runChild(options, check, fds[1], lastCall);
     }
     ::close(fds[1]);
 
@@ -202,7 +214,11 @@ Outcome runIsolated(const Options& options, const Check& check)
     int status = 0;
     ::waitpid(pid, &status, 0);
 
-    const std::string during = o.lastStep.empty() ? "" : " during " + o.lastStep;
+    std::string during = o.lastStep.empty() ? "" : " during " + o.lastStep;
+    lastCall[kLastCallSize - 1] = '\0';
+    if (*lastCall != '\0')
+        during += std::string(" (last host call: ") + lastCall + ")";
+    ::munmap(shared, kLastCallSize);
     if (timedOut)
         o.findings.emplace_back(Weight::Fault, format("did not finish within %d s%s",
                                                       check.timeoutSeconds, during.c_str()));

@@ -44,7 +44,8 @@ private:
 class Findings
 {
 public:
-    explicit Findings(int fd) : m_fd(fd) {}
+    // fd takes the findings; lastCall is memory the runner shares with the check's process.
+    Findings(int fd, char* lastCall) : m_fd(fd), m_lastCall(lastCall) {}
 
     void add(Weight weight, const std::string& text);
     void fault(const std::string& text) { add(Weight::Fault, text); }
@@ -54,6 +55,9 @@ public:
     void skip(const std::string& text) { add(Weight::Skip, text); }
     // What the check is doing now; a crash report names the last step.
     void step(const std::string& text);
+    // The host call the check makes now, for loops too busy for a step each: written into
+    // shared memory without a system call; a crash report names it.
+    void call(const char* name);
     // Totals of the run's figures.
     void addAudioSeconds(double seconds);
     void addChunks(int count);
@@ -67,7 +71,10 @@ private:
     void send(char tag, const std::string& text);
 
     int m_fd;
+    char* m_lastCall;
 };
+
+constexpr std::size_t kLastCallSize = 64;
 
 // What a check gets: the module, its own seed and where its findings go.
 struct CheckContext

@@ -236,25 +236,31 @@ void checkThreads(CheckContext& ctx)
         switch (pick < 2 ? 4 : pick % 7 == 4 ? 5 : pick % 7)
         {
         case 0:
+            ctx.out.call("setParameter");
             if (e.numParams > 0)
                 host->setParameter(ctx.rng.below(e.numParams), ctx.rng.unit());
             break;
         case 1:
+            ctx.out.call("effSetProgram");
             if (e.numPrograms > 0)
                 host->dispatch(vst2::effSetProgram, 0, ctx.rng.below(e.numPrograms));
             break;
         case 2:
+            ctx.out.call("effSetChunk of the bank");
             if (!bank.empty())
                 host->setChunk(bank, false);
             break;
         case 3:
+            ctx.out.call("effSetChunk of the program");
             if (!program.empty())
                 host->setChunk(program, true);
             break;
         case 4:
+            ctx.out.call("effSetSampleRate");
             host->setSampleRate(ctx.rng.below(2) ? 44100.0f : 48000.0f);
             break;
         case 5:
+            ctx.out.call("effGetParamDisplay");
             if (e.numParams > 0)
                 writtenText(*host, vst2::effGetParamDisplay, ctx.rng.below(e.numParams));
             break;
@@ -263,19 +269,25 @@ void checkThreads(CheckContext& ctx)
                 break;
             if (!open)
             {
+                ctx.out.call("effEditOpen");
                 open = host->dispatch(vst2::effEditOpen, 0, 0, parent->handle()) != 0;
                 opens += open;
             }
             else if (ctx.rng.below(4) == 0)
             {
+                ctx.out.call("effEditClose");
                 host->dispatch(vst2::effEditClose);
                 open = false;
             }
             else
+            {
+                ctx.out.call("effEditIdle");
                 idle(*host, *parent, 1);
+            }
             break;
         }
     }
+    ctx.out.call("");
     stop = true;
     audio.join();
     if (open)

@@ -83,6 +83,11 @@ void Findings::step(const std::string& text)
     send('P', text);
 }
 
+void Findings::call(const char* name)
+{
+    std::strncpy(m_lastCall, name, kLastCallSize - 1);
+}
+
 void Findings::addAudioSeconds(double seconds)
 {
     send('A', format("%.17g", seconds));
