@@ -128,10 +128,10 @@ void outOfRange(CheckContext& ctx, PluginHost& host)
 
     for (int i : badIndices(e.numParams))
     {
-        for (auto [opcode, name] : {std::pair{vst2::effGetParamName, "effGetParamName"},
-                                    {vst2::effGetParamLabel, "effGetParamLabel"},
-                                    {vst2::effGetParamDisplay, "effGetParamDisplay"}})
-            call(format("%s index %d", name, i), [&] { writtenText(host, opcode, i); });
+        for (const auto& text : {std::pair{vst2::effGetParamName, "effGetParamName"},
+                                 {vst2::effGetParamLabel, "effGetParamLabel"},
+                                 {vst2::effGetParamDisplay, "effGetParamDisplay"}})
+            call(format("%s index %d", text.second, i), [&] { writtenText(host, text.first, i); });
         call(format("effCanBeAutomated index %d", i),
              [&] { host.dispatch(vst2::effCanBeAutomated, i); });
         call(format("effString2Parameter index %d", i),
@@ -155,15 +155,15 @@ void outOfRange(CheckContext& ctx, PluginHost& host)
         call(format("effGetProgramNameIndexed index %d", p),
              [&] { writtenText(host, vst2::effGetProgramNameIndexed, p); });
     }
-    for (auto [opcode, name, count] :
+    for (const auto& pins :
          {std::tuple{vst2::effGetInputProperties, "effGetInputProperties", e.numInputs},
           {vst2::effGetOutputProperties, "effGetOutputProperties", e.numOutputs}})
-        for (int i : badIndices(count))
-            call(format("%s index %d", name, i),
+        for (int i : badIndices(std::get<2>(pins)))
+            call(format("%s index %d", std::get<1>(pins), i),
                  [&]
                  {
                      unsigned char properties[1024] = {};
-                     host.dispatch(opcode, i, 0, properties);
+                     host.dispatch(std::get<0>(pins), i, 0, properties);
                  });
     const std::string bank = difference(baseWithBank, snapshot(host, true));
     if (!bank.empty() && changes++ == 0)
