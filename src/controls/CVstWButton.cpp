@@ -84,18 +84,18 @@ void CVstWButton::draw(CDrawContext*)
     setDirty(false);
 }
 
-bool CVstWButton::attached(CView*)
+bool CVstWButton::attached(CView* parent)
 {
     if (window)
         window->setVisible(true);
-    return true;
+    return CControl::attached(parent);
 }
 
-bool CVstWButton::removed(CView*)
+bool CVstWButton::removed(CView* parent)
 {
     if (window)
         window->setVisible(false);
-    return true;
+    return CControl::removed(parent);
 }
 
 void CVstWButton::showValue()

@@ -20,9 +20,9 @@ int32_t tooltipRecordSize(const platform::CommonControlsVersion& version);
 // A native button of the frame's window (push button, check box or radio button, with a
 // tooltip) as a control. The window draws it and reports its clicks as commands, which the
 // frame forwards; each click toggles the value between 0 and 1 and notifies the listener
-// inside an edit gesture. The button is shown while the control is in a frame and hidden when
-// it is removed; as a child window it never records a parent, so its gestures reach the
-// listener only. Thread: the editor's.
+// inside an edit gesture, which the listener and the frame hear. The button is shown while the
+// control is in a frame and hidden when it is taken out (the control records its parent as
+// every view does, so that the frame's removal reaches it). Thread: the editor's.
 class CVstWButton : public CControl
 {
 public:
