@@ -106,20 +106,22 @@ void COpcodesBasis::peekData(int i, void* target, int n, int offset)
     std::memcpy(target, m_ppData[i] + offset, static_cast<std::size_t>(count));
 }
 
+// The count is raised before a mark is set and lowered after a mark is cleared, so between
+// threads it is never below the number of set marks (a reader that sees 0 has nothing to miss),
+// never negative, and equal to it whenever no call is under way.
 void COpcodesBasis::markChanged(int i)
 {
-    if (inRange(i) && m_pParams[i].changed.exchange(1) == 0)
-        m_nChanged.fetch_add(1, std::memory_order_relaxed);
+    if (!inRange(i))
+        return;
+    m_nChanged.fetch_add(1, std::memory_order_relaxed);
+    if (m_pParams[i].changed.exchange(1, std::memory_order_acq_rel) != 0)
+        m_nChanged.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void COpcodesBasis::clearChanged(int i)
 {
-    if (!inRange(i) || m_pParams[i].changed.exchange(0) != 1)
-        return;
-    int n = m_nChanged.load(std::memory_order_relaxed);
-    while (n > 0 && !m_nChanged.compare_exchange_weak(n, n - 1, std::memory_order_relaxed))
-    {
-    }
+    if (inRange(i) && m_pParams[i].changed.exchange(0, std::memory_order_acq_rel) != 0)
+        m_nChanged.fetch_sub(1, std::memory_order_relaxed);
 }
 
 bool COpcodesBasis::defineParameter(const ParameterRecord& record)
@@ -216,9 +218,10 @@ void COpcodesBasis::setControl(int i, int c)
 
 void COpcodesBasis::markAllChanged()
 {
+    // The count follows the marks by construction: no reset of it is needed, and none can
+    // swallow a mark set meanwhile by another thread.
     for (int i = 0; i < m_nParams; ++i)
         clearChanged(i);
-    m_nChanged.store(0, std::memory_order_relaxed);
     for (int i = 0; i < m_nParams; ++i)
         if (m_pParams[i].tracked)
             markChanged(i);

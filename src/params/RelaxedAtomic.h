@@ -3,8 +3,9 @@
 #include <atomic>
 
 // A value shared between the host's threads and the audio thread, read and written whole.
-// Relaxed ordering is enough: each value stands for itself, and the hand-overs that need an
-// order (engine ready/processing, load depth) use their own atomics. Copying copies the value,
+// Relaxed ordering is enough for a value that stands for itself; a change mark exchanges with
+// an order, so that whoever clears a mark sees the value written before it was set. The
+// hand-overs of the engine (ready/processing) and the load depth use their own atomics. Copying copies the value,
 // so records that hold such fields stay plain copyable records.
 template <typename T> class RelaxedAtomic
 {
@@ -27,7 +28,10 @@ public:
 
     T load() const noexcept { return m_value.load(std::memory_order_relaxed); }
     void store(T v) noexcept { m_value.store(v, std::memory_order_relaxed); }
-    T exchange(T v) noexcept { return m_value.exchange(v, std::memory_order_relaxed); }
+    T exchange(T v, std::memory_order order = std::memory_order_relaxed) noexcept
+    {
+        return m_value.exchange(v, order);
+    }
 
 private:
     std::atomic<T> m_value;
