@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -107,6 +108,12 @@ void CPluginBasis::setParameter(vst2::int32 index, float value)
     float echo = value;
     if (index < m_nParameters)
     {
+        // Hosts and chunks speak 0..1. A value outside it (a damaged chunk, a host's NaN)
+        // would leave the parameter outside its range, and non-finite, for good: a NaN is
+        // ignored, anything else is held to the range.
+        if (std::isnan(value))
+            return;
+        value = std::clamp(value, 0.0f, 1.0f);
         m_pOpcodes->setNormalized(index, value);
         echo = m_pOpcodes->toNormalized(index, m_pOpcodes->fromNormalized(index, value));
     }

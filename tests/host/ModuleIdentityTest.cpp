@@ -160,14 +160,23 @@ TEST_F(ModuleTest, NullPointersFromTheHostAreHarmless)
     EXPECT_EQ(host->programName(), "small room");
 }
 
-TEST_F(ModuleTest, NonFiniteParameterValuesNeverBreakTheTexts)
+TEST_F(ModuleTest, ValuesOutsideZeroToOneAreHeldToTheRangeAndNaNIsIgnored)
 {
-    for (float v : {NAN, INFINITY, -INFINITY, 1e30f, -1e30f})
+    struct Case
+    {
+        float sent;
+        float held;
+    };
+    for (const Case c : {Case{INFINITY, 1.0f}, Case{-INFINITY, 0.0f}, Case{1e30f, 1.0f},
+                         Case{-1e30f, 0.0f}, Case{1.5f, 1.0f}})
         for (int i = 0; i < 7; ++i)
         {
-            host->setParameter(i, v);
-            EXPECT_LT(host->parameterDisplay(i).size(), 8u);
+            host->setParameter(i, c.sent);
+            EXPECT_EQ(host->getParameter(i), c.held) << c.sent;
         }
+    host->setParameter(6, 0.5f);
+    host->setParameter(6, NAN);
+    EXPECT_FLOAT_EQ(host->getParameter(6), 0.5f);
 }
 
 } // namespace
