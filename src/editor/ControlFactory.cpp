@@ -272,6 +272,7 @@ bool CEditorBasis::createControl(int left, int top, int width, int height, int t
         auto* meter = new CVuMeter(r, handle, background,
                                    horizontal ? background->getWidth() : background->getHeight(),
                                    horizontal ? kHorizontal : kVertical);
+        meter->setTag(tag);
         meter->setTransparency(m_bTransparent);
         slot = meter;
         made = meter;

@@ -75,7 +75,7 @@ TEST(ProductModule, DefinesTheSevenParametersFromItsEncipheredDescription)
     ASSERT_TRUE(plugIn.getEditor()->getRect(&rect));
     EXPECT_EQ(rect->right - rect->left, 365);
     EXPECT_EQ(rect->bottom - rect->top, 341);
-    EXPECT_FALSE(plugIn.getEditor()->open(nullptr)); // the window comes later
+    EXPECT_FALSE(plugIn.getEditor()->open(nullptr)); // no parent window, no editor window
 
     const COpcodesBasis& table = *plugIn.getOpcodes();
     ASSERT_EQ(table.getNumParams(), 7);
