@@ -141,7 +141,8 @@ bool childShown(Display* display, Window parent)
     return shown;
 }
 
-int shoot(const std::string& pluginPath, const std::string& outPath)
+// program: 1-based, 0 for the plug-in's own current program.
+int shoot(const std::string& pluginPath, const std::string& outPath, int program)
 {
     std::string error;
     std::unique_ptr<PluginHost> host = PluginHost::load(pluginPath, error);
@@ -155,6 +156,14 @@ int shoot(const std::string& pluginPath, const std::string& outPath)
         std::fprintf(stderr, "lumo-host: the plug-in has no editor\n");
         return 1;
     }
+    if (program > host->effect()->numPrograms)
+    {
+        std::fprintf(stderr, "lumo-host: the plug-in has %d programs\n",
+                     host->effect()->numPrograms);
+        return 2;
+    }
+    if (program > 0)
+        host->dispatch(vst2::effSetProgram, 0, program - 1);
     vst2::ERect* rect = nullptr;
     host->dispatch(vst2::effEditGetRect, 0, 0, &rect);
     if (rect == nullptr || rect->right - rect->left <= 0 || rect->bottom - rect->top <= 0)
@@ -226,13 +235,22 @@ int shoot(const std::string& pluginPath, const std::string& outPath)
 
 int runEditorShot(const std::vector<std::string>& args)
 {
-    if (args.size() != 2)
+    int program = 0;
+    bool valid = args.size() == 2;
+    if (args.size() == 4 && args[2] == "--program")
     {
-        std::fprintf(stderr, "usage: lumo-host editor-shot PLUGIN.so OUT.png\n");
+        char* end = nullptr;
+        const long n = std::strtol(args[3].c_str(), &end, 10);
+        valid = end != args[3].c_str() && *end == '\0' && n >= 1 && n <= 1000;
+        program = static_cast<int>(n);
+    }
+    if (!valid)
+    {
+        std::fprintf(stderr, "usage: lumo-host editor-shot PLUGIN.so OUT.png [--program N]\n");
         return 2;
     }
     const char* display = std::getenv("DISPLAY");
     if ((display == nullptr || *display == '\0') && std::getenv(kUnderXvfb) == nullptr)
         return runUnderXvfb(args);
-    return shoot(args[0], args[1]);
+    return shoot(args[0], args[1], program);
 }

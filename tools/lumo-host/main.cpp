@@ -16,8 +16,8 @@ constexpr CommandEntry kCommands[] = {
     {"demo", "demo PLUGIN.so OUTDIR           the demo signal through every factory program",
      runDemo},
     {"editor-shot",
-     "editor-shot PLUGIN.so OUT.png   the editor in a window, saved as a picture (under\n"
-     "         xvfb-run when no X display is set)",
+     "editor-shot PLUGIN.so OUT.png [--program N]   the editor in a window, saved as a\n"
+     "         picture (under xvfb-run when no X display is set)",
      runEditorShot},
     {"validate",
      "validate PLUGIN.so [--strict N] [--seed S]  puts the plug-in through what "
