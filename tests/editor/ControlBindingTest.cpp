@@ -358,3 +358,43 @@ TEST_F(ControlBinding, ANewDescriptionWhileOpenRebuildsTheControls)
     EXPECT_EQ(editor.getFrame()->getNbViews(), 1);
     EXPECT_FLOAT_EQ(editor.getControl(0)->getValue(), table.peekNormalized(0));
 }
+
+TEST_F(ControlBinding, ADescriptionWhoseTagIsNotItsPlaceIsBuiltWithItsPlace)
+{
+    editor.close();
+    editor.apply(kDescription);
+    std::vector<ControlDescription> copy(editor.getDescriptions(),
+                                         editor.getDescriptions() + editor.getDescriptionCount());
+    copy[1].tag = 5;
+    editor.setControlDescriptions(copy.data(), static_cast<int>(copy.size()));
+    messages.clear();
+    ASSERT_TRUE(editor.open(&parent));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), "LevelShow: iControlTag!=i");
+    EXPECT_EQ(editor.getControl(1)->getTag(), 1);
+}
+
+TEST(ControlTooltips, TextsOfADescriptionMarkedUtf8StayAsTheyAre)
+{
+    platform::headless::HeadlessWindowFactory factory;
+    platform::setWindowFactory(&factory);
+    COpcodesBasis table(1);
+    BindingEffect effect(table);
+    TestEditor editor(&effect, &table);
+    editor.apply("<encoding format=\"UTF8\"/>"
+                 "<parameters><p name=\"Level\" style=\"automatable\"/></parameters>"
+                 "<resources><png name=\"Back\" id=\"1001\"/></resources>"
+                 "<template name=\"T\" background=\"Back\">"
+                 "<knob name=\"K\" size=\"0,0,20,20\" parameter=\"Level\" "
+                 "ToolTip=\"Gr\xc3\xb6\xc3\x9f"
+                 "e\"/></template>");
+    int parent = 0;
+    ASSERT_TRUE(editor.open(&parent));
+    char tip[32] = {};
+    int32_t size = 0;
+    ASSERT_TRUE(editor.getControl(0)->getAttribute(kCViewTooltipAttribute, sizeof tip, tip, size));
+    EXPECT_STREQ(tip, "Gr\xc3\xb6\xc3\x9f"
+                      "e");
+    editor.close();
+    platform::setWindowFactory(nullptr);
+}
