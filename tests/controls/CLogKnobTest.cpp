@@ -3,8 +3,6 @@
 #include "controls/CAnimLogKnob.h"
 #include "controls/CLogKnob.h"
 
-#include <cmath>
-
 using toolkit_test::HeadlessFrameTest;
 
 namespace
