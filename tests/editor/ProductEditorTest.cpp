@@ -200,6 +200,11 @@ TEST_F(ProductEditor, EveryControlExplainsItselfInItsTooltip)
             EXPECT_GT(c->getAttributeSize(kCViewTooltipAttribute), 1) << t;
         }
     }
+    // Resting on a knob for the tooltip delay shows its text.
+    window().mouseMoved(50, 190, 0);
+    window().advanceTime(CEditorBasis::kTooltipDelayMs + 1);
+    dispatch(vst2::effEditIdle);
+    EXPECT_EQ(window().tooltipText().rfind("Pre-delay", 0), 0u) << window().tooltipText();
     // The reset button's tooltip is the native button's own.
     window().mouseMoved(300, 280, 0);
     window().advanceTime(5000);

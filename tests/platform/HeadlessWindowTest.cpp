@@ -228,3 +228,16 @@ TEST_F(HeadlessWindowTest, ButtonsOutliveTheirWindowSafely)
     button->setPressed(true);
     EXPECT_TRUE(button->isPressed());
 }
+
+TEST_F(HeadlessWindowTest, ATooltipWithLineFeedsShowsOneLineEach)
+{
+    window.showTooltip(10, 10, "one");
+    const int oneLineBottom = 10 + 18;
+    EXPECT_NE(shownPixel(window, 12, oneLineBottom - 2), 0u);
+    EXPECT_EQ(shownPixel(window, 12, oneLineBottom + 10), 0u);
+    window.showTooltip(10, 10, "first line\nsecond");
+    // The tooltip's pale face reaches down over a second line.
+    EXPECT_NE(shownPixel(window, 12, oneLineBottom + 10), 0u);
+    window.hideTooltip();
+    EXPECT_EQ(shownPixel(window, 12, oneLineBottom + 10), 0u);
+}

@@ -98,6 +98,22 @@ std::size_t nextBoundary(const std::string& s, std::size_t pos)
     return pos;
 }
 
+// The lines of a tooltip: a line feed starts a new one.
+std::vector<std::string> tooltipLines(const std::string& text)
+{
+    std::vector<std::string> lines(1);
+    for (const char c : text)
+    {
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != '\r')
+            lines.back() += c;
+    }
+    return lines;
+}
+
+constexpr int32_t kTooltipLineHeight = 15;
+
 std::string utf8(uint32_t cp)
 {
     std::string out;
@@ -503,8 +519,13 @@ void DrawnWindow::compose()
         frameRect(cr, r.left, r.top, r.width(), r.height(), 0xff646464);
         selectFont(cr, "Tahoma", 13, 0);
         setColor(cr, 0xff000000);
-        cairo_move_to(cr, r.left + 4.0, centredBaseline(cr, r.top, r.height()));
-        cairo_show_text(cr, tooltip_.c_str());
+        const std::vector<std::string> lines = tooltipLines(tooltip_);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+        {
+            const double top = r.top + 1.5 + static_cast<double>(i) * kTooltipLineHeight;
+            cairo_move_to(cr, r.left + 4.0, centredBaseline(cr, top, kTooltipLineHeight));
+            cairo_show_text(cr, lines[i].c_str());
+        }
     }
     cairo_destroy(cr);
     cairo_surface_flush(screen_);
@@ -544,14 +565,18 @@ IntRect DrawnWindow::tooltipRect() const
     cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(probe);
     selectFont(cr, "Tahoma", 13, 0);
-    const auto w = static_cast<int32_t>(std::ceil(textWidth(cr, tooltip_))) + 8;
+    const std::vector<std::string> lines = tooltipLines(tooltip_);
+    double widest = 0.0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, textWidth(cr, line));
+    const auto w = static_cast<int32_t>(std::ceil(widest)) + 8;
     cairo_destroy(cr);
     cairo_surface_destroy(probe);
-    constexpr int32_t kHeight = 18;
+    const int32_t h = 3 + kTooltipLineHeight * static_cast<int32_t>(lines.size());
     // The tooltip is drawn inside the window, so it is moved in from the edges.
     const int32_t x = std::max(0, std::min(tooltipX_, width_ - w));
-    const int32_t y = std::max(0, std::min(tooltipY_, height_ - kHeight));
-    return {x, y, x + w, y + kHeight};
+    const int32_t y = std::max(0, std::min(tooltipY_, height_ - h));
+    return {x, y, x + w, y + h};
 }
 
 void DrawnWindow::showTooltip(int32_t x, int32_t y, const std::string& text)
