@@ -117,3 +117,27 @@ TEST(LumoArtwork, DrawsTheCommittedBitmaps)
             << name << " differs from what resources/artwork draws";
     }
 }
+
+TEST(LumoHostEditorShot, SavesThePictureOfTheEditorWindowAsAHostShowsIt)
+{
+    const fs::path folder = freshFolder("editor-shot");
+    const fs::path shot = folder / "editor.png";
+    ASSERT_EQ(run(std::string(LUMO_HOST) + " editor-shot " + LUMO_MODULE + " " + shot.string() +
+                  " --program 7"),
+              0);
+    const Picture picture = decode(shot);
+    const Picture background = decode(fs::path(LUMO_BITMAPS) / "background.png");
+    ASSERT_EQ(picture.width, 365);
+    ASSERT_EQ(picture.height, 341);
+    const auto at = [](const Picture& p, int x, int y)
+    {
+        const unsigned char* q = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+        return std::vector<int>{q[0], q[1], q[2]};
+    };
+    // The background where no control is; the knobs, fields and button over it.
+    EXPECT_EQ(at(picture, 180, 330), at(background, 180, 330));
+    EXPECT_EQ(at(picture, 100, 90), at(background, 100, 90));
+    for (const auto& [x, y] : {std::pair{225, 281}, std::pair{300, 281}, std::pair{52, 232}})
+        EXPECT_NE(at(picture, x, y), at(background, x, y)) << x << "," << y;
+    EXPECT_NE(run(std::string(LUMO_HOST) + " editor-shot " + LUMO_MODULE), 0);
+}

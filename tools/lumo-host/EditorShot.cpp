@@ -37,8 +37,10 @@ int runUnderXvfb(const std::vector<std::string>& args)
     }
     self[n] = '\0';
     setenv(kUnderXvfb, "1", 1);
-    std::vector<std::string> command = {"xvfb-run", "-a",         "-s", "-screen 0 1024x768x24",
-                                        self,       "editor-shot"};
+    // A first server number of its own, so that runs started together do not pick the same.
+    const std::string first = std::to_string(200 + getpid() % 600);
+    std::vector<std::string> command = {
+        "xvfb-run", "-a", "-n", first, "-s", "-screen 0 1024x768x24", self, "editor-shot"};
     command.insert(command.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : command)
