@@ -15,7 +15,8 @@ public:
     // Open, every point hits; closed, a point of the mouse area (edges included) with the
     // left button held.
     bool hitTest(const CPoint& where, const int32_t buttons = -1) override;
-    // Leaving the frame closes the box first, so the frame never keeps its splash view.
+    // Leaving the frame open closes the box first (and tells the listener, as a closing click
+    // does), so the frame never keeps its splash view.
     bool removed(CView* parent) override;
     CView* newCopy() const override { return new CAboutBox(*this); }
 };

@@ -144,6 +144,12 @@ void CVstWButton::setButtonEnabled(bool enabled)
         window->setEnabled(enabled);
 }
 
+void CVstWButton::setButtonVisible(bool visible)
+{
+    if (window)
+        window->setVisible(visible && isAttached());
+}
+
 bool CVstWButton::isTypeOf(const char* className) const
 {
     return (className != nullptr && std::strcmp(className, "CVstWButton") == 0) ||

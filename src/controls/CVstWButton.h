@@ -58,6 +58,8 @@ public:
     // height: cell height in pixels; width 0: the face's own proportions.
     virtual void setButtonFont(const char* face, int32_t height, int32_t width);
     virtual void setButtonEnabled(bool enabled);
+    // Hides the button while the control stays in its frame (it shows only while in one).
+    virtual void setButtonVisible(bool visible);
 
     platform::NativeButton* getNativeButton() const { return window.get(); }
     bool getShowsState() const { return showsState; }

@@ -1,5 +1,6 @@
 #include "editor/CEditorBasis.h"
 
+#include "controls/CVstWButton.h"
 #include "editor/AsciiCase.h"
 #include "editor/UiCipher.h"
 #include "editor/XmlParser.h"
@@ -380,6 +381,14 @@ void CEditorBasis::valueChanged(CControl* control)
 {
     if (control == nullptr || effect == nullptr)
         return;
+    // The native buttons are windows over the content: they make way for the about screen.
+    if (control == m_pAboutBox)
+    {
+        for (CControl* c : m_ppControls)
+            if (auto* button = dynamic_cast<CVstWButton*>(c))
+                button->setButtonVisible(control->getValue() == 0.0f);
+        return;
+    }
     const int t = control->getTag();
     const int p = boundParameter(t);
     if (p < 0)

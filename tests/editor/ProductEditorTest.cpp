@@ -4,6 +4,7 @@
 #include "controls/CVstWButton.h"
 #include "editor/LumoReverbEditor.h"
 #include "params/COpcodesBasis.h"
+#include "platform/Window.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "plugin/LumoReverbPlugIn.h"
 #include "toolkit/CAnimKnob.h"
@@ -366,6 +367,13 @@ TEST_F(ProductEditor, TheAboutBoxCoversTheEditorUntilTheNextClick)
     CFrame* frame = editor->getFrame();
     auto* about = static_cast<CAboutBox*>(editor->getAboutBox());
     EXPECT_EQ(frame->getModalView(), about->getSplashView());
+    auto* reset = static_cast<CVstWButton*>(control("ButtonGlobalReset"));
+    EXPECT_FALSE(reset->getNativeButton()->isVisible()); // makes way for the about screen
+    click(300, 280);
+    EXPECT_TRUE(gRequests.empty());
+    EXPECT_EQ(frame->getModalView(), nullptr);
+    EXPECT_TRUE(reset->getNativeButton()->isVisible());
+    click(50, 10);
     click(139, 194); // on a knob: the about screen takes it
     EXPECT_EQ(frame->getModalView(), nullptr);
     EXPECT_TRUE(gRequests.empty());
