@@ -28,28 +28,19 @@ CKnob::CKnob(const CRect& size_, CControlListener* listener_, int32_t tag_, CBit
 }
 
 CKnob::CKnob(const CKnob& other)
-    : CControl(other), offset(other.offset), pHandle(other.pHandle), colorHandle(other.colorHandle),
+    : CControl(other), offset(other.offset), pHandle(nullptr), colorHandle(other.colorHandle),
       colorShadowHandle(other.colorShadowHandle), inset(other.inset), startAngle(other.startAngle),
       rangeAngle(other.rangeAngle), halfAngle(other.halfAngle), aCoef(other.aCoef),
       bCoef(other.bCoef), zoomFactor(other.zoomFactor)
 {
-    if (pHandle != nullptr)
-        pHandle->remember();
+    shareReference(pHandle, other.pHandle);
 }
 
-CKnob::~CKnob()
-{
-    if (pHandle != nullptr)
-        pHandle->forget();
-}
+CKnob::~CKnob() { shareReference(pHandle, nullptr); }
 
 void CKnob::setHandleBitmap(CBitmap* handle)
 {
-    if (handle != nullptr)
-        handle->remember();
-    if (pHandle != nullptr)
-        pHandle->forget();
-    pHandle = handle;
+    shareReference(pHandle, handle);
     setDirty();
 }
 

@@ -17,26 +17,17 @@ CSlider::CSlider(const CRect& size_, CControlListener* listener_, int32_t tag_, 
 
 CSlider::CSlider(const CSlider& other)
     : CControl(other), minPos(other.minPos), maxPos(other.maxPos), style(other.style),
-      pHandle(other.pHandle), offset(other.offset), offsetHandle(other.offsetHandle),
+      pHandle(nullptr), offset(other.offset), offsetHandle(other.offsetHandle),
       bDrawTransparentEnabled(other.bDrawTransparentEnabled), zoomFactor(other.zoomFactor)
 {
-    if (pHandle != nullptr)
-        pHandle->remember();
+    shareReference(pHandle, other.pHandle);
 }
 
-CSlider::~CSlider()
-{
-    if (pHandle != nullptr)
-        pHandle->forget();
-}
+CSlider::~CSlider() { shareReference(pHandle, nullptr); }
 
 void CSlider::setHandle(CBitmap* handle)
 {
-    if (handle != nullptr)
-        handle->remember();
-    if (pHandle != nullptr)
-        pHandle->forget();
-    pHandle = handle;
+    shareReference(pHandle, handle);
     setDirty();
 }
 

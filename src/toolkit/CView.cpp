@@ -9,18 +9,13 @@ CView::CView(const CRect& size_) : size(size_), mouseableArea(size_) {}
 
 CView::CView(const CView& other)
     : CReferenceCounter(), size(other.size), mouseableArea(other.mouseableArea),
-      pBackground(other.pBackground), bDirty(true), bMouseEnabled(other.bMouseEnabled),
+      pBackground(nullptr), bDirty(true), bMouseEnabled(other.bMouseEnabled),
       bTransparencyEnabled(other.bTransparencyEnabled), attributes_(other.attributes_)
 {
-    if (pBackground != nullptr)
-        pBackground->remember();
+    shareReference(pBackground, other.pBackground);
 }
 
-CView::~CView()
-{
-    if (pBackground != nullptr)
-        pBackground->forget();
-}
+CView::~CView() { shareReference(pBackground, nullptr); }
 
 void CView::draw(CDrawContext* context)
 {
@@ -141,11 +136,7 @@ CRect CView::getFrameRect() const
 
 void CView::setBackground(CBitmap* background)
 {
-    if (background != nullptr)
-        background->remember();
-    if (pBackground != nullptr)
-        pBackground->forget();
-    pBackground = background;
+    shareReference(pBackground, background);
     setDirty();
 }
 

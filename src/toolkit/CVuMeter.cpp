@@ -6,18 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace
-{
-void share(CBitmap*& slot, CBitmap* bitmap)
-{
-    if (bitmap != nullptr)
-        bitmap->remember();
-    if (slot != nullptr)
-        slot->forget();
-    slot = bitmap;
-}
-} // namespace
-
 CVuMeter::CVuMeter(const CRect& size_, CBitmap* on, CBitmap* off, int32_t nbLed_, int32_t style_)
     : CControl(size_), nbLed(nbLed_), style(style_)
 {
@@ -33,19 +21,19 @@ CVuMeter::CVuMeter(const CVuMeter& other) : CControl(other), nbLed(other.nbLed),
 
 CVuMeter::~CVuMeter()
 {
-    share(onBitmap, nullptr);
-    share(offBitmap, nullptr);
+    shareReference(onBitmap, nullptr);
+    shareReference(offBitmap, nullptr);
 }
 
 void CVuMeter::setOnBitmap(CBitmap* bitmap)
 {
-    share(onBitmap, bitmap);
+    shareReference(onBitmap, bitmap);
     setDirty();
 }
 
 void CVuMeter::setOffBitmap(CBitmap* bitmap)
 {
-    share(offBitmap, bitmap);
+    shareReference(offBitmap, bitmap);
     setDirty();
 }
 
