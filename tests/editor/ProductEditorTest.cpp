@@ -177,7 +177,8 @@ TEST_F(ProductEditor, EveryControlOfTheDescriptionStandsAtItsRectangleWithItsTag
         EXPECT_EQ(c->getTag(), std::strcmp(e.name, "AboutBox") == 0 ? -1 : tag) << e.name;
         EXPECT_TRUE(editor->getFrame()->isChild(c)) << e.name;
     }
-    EXPECT_EQ(control("ReverbPlot"), nullptr); // the plot comes with its own step
+    CControl* plot = control("ReverbPlot"); // the editor makes the plot itself
+    EXPECT_TRUE(plot != nullptr && plot->isTypeOf("CPlotEdit"));
     EXPECT_EQ(editor->getAboutBox(), control("AboutBox"));
     auto* strip = static_cast<CAnimKnob*>(control("KnobMix"));
     EXPECT_EQ(strip->getNumSubPixmaps(), 91);
@@ -332,7 +333,7 @@ TEST_F(ProductEditor, OpeningAgainGivesTheSameControlsTagsAndValues)
 {
     hostSets(2, 0.25f);
     const std::vector<Shown> before = everything();
-    ASSERT_EQ(before.size(), 16u);
+    ASSERT_EQ(before.size(), 17u);
     dispatch(vst2::effEditClose);
     EXPECT_EQ(editor->getFrame(), nullptr);
     EXPECT_EQ(editor->getControl(0), nullptr);

@@ -134,10 +134,11 @@ TEST(LumoHostEditorShot, SavesThePictureOfTheEditorWindowAsAHostShowsIt)
         const unsigned char* q = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
         return std::vector<int>{q[0], q[1], q[2]};
     };
-    // The background where no control is; the knobs, fields and button over it.
+    // The background where no control is; the knobs, fields, button and plot over it.
     EXPECT_EQ(at(picture, 180, 330), at(background, 180, 330));
-    EXPECT_EQ(at(picture, 100, 90), at(background, 100, 90));
-    for (const auto& [x, y] : {std::pair{225, 281}, std::pair{300, 281}, std::pair{52, 232}})
+    EXPECT_EQ(at(picture, 5, 90), at(background, 5, 90));
+    for (const auto& [x, y] :
+         {std::pair{225, 281}, std::pair{300, 281}, std::pair{52, 232}, std::pair{100, 120}})
         EXPECT_NE(at(picture, x, y), at(background, x, y)) << x << "," << y;
     EXPECT_NE(run(std::string(LUMO_HOST) + " editor-shot " + LUMO_MODULE), 0);
 }
