@@ -46,16 +46,16 @@ CVstWButton::CVstWButton(const CRect& size_, CControlListener* listener_, CFrame
                          int32_t tag_, const char* caption, int32_t type, const char* tooltip)
     : CControl(size_, listener_, tag_)
 {
-    platform::ButtonSpec spec;
+    platform::ButtonSetup setup;
     switch (type)
     {
     case kCheckBox:
-        spec.kind = platform::ButtonKind::checkBox;
+        setup.kind = platform::ButtonKind::checkBox;
         showsState = false;
         showsCheck = true;
         break;
     case kRadioButton:
-        spec.kind = platform::ButtonKind::radio;
+        setup.kind = platform::ButtonKind::radio;
         showsState = false;
         showsCheck = true;
         break;
@@ -68,13 +68,13 @@ CVstWButton::CVstWButton(const CRect& size_, CControlListener* listener_, CFrame
     platform::Window* native = frame != nullptr ? frame->getPlatformWindow() : nullptr;
     if (native == nullptr)
         return;
-    spec.caption = platform::utf16ToUtf8(platform::ansiToUtf16(caption != nullptr ? caption : ""));
-    spec.rect = {size.left, size.top, size.right, size.bottom};
-    spec.identifier = tag;
+    setup.caption = platform::utf16ToUtf8(platform::ansiToUtf16(caption != nullptr ? caption : ""));
+    setup.rect = {size.left, size.top, size.right, size.bottom};
+    setup.identifier = tag;
     // The tooltip's registration needs a record size the controls understand.
     if (tooltipRecordSize(platform::commonControlsVersion()) > 0)
-        spec.tooltip = cutTooltip(tooltip);
-    window = native->createButton(spec);
+        setup.tooltip = cutTooltip(tooltip);
+    window = native->createButton(setup);
 }
 
 CVstWButton::~CVstWButton() = default;

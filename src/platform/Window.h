@@ -119,7 +119,8 @@ enum class ButtonKind
     radio,
 };
 
-struct ButtonSpec
+// What a native button is made with.
+struct ButtonSetup
 {
     ButtonKind kind = ButtonKind::push;
     std::string caption; // UTF-8
@@ -146,7 +147,8 @@ public:
     virtual bool isVisible() const = 0;
 };
 
-struct TextEditSpec
+// What a native edit field is opened with.
+struct TextEditSetup
 {
     IntRect rect;
     std::string text; // UTF-8, shown all selected
@@ -192,9 +194,9 @@ public:
     // A steady clock in milliseconds for delays (tooltips).
     virtual uint32_t nowMs() const = 0;
 
-    virtual std::unique_ptr<NativeButton> createButton(const ButtonSpec& spec) = 0;
+    virtual std::unique_ptr<NativeButton> createButton(const ButtonSetup& setup) = 0;
     // Opens the edit field; an open field is closed (accepted) first.
-    virtual std::unique_ptr<NativeTextEdit> openTextEdit(TextEditSpec spec) = 0;
+    virtual std::unique_ptr<NativeTextEdit> openTextEdit(TextEditSetup setup) = 0;
     // One tooltip window: shown with its top-left corner at (x, y), UTF-8 text.
     virtual void showTooltip(int32_t x, int32_t y, const std::string& text) = 0;
     virtual void hideTooltip() = 0;

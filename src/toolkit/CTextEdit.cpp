@@ -104,16 +104,16 @@ void CTextEdit::takeFocus()
     if (window == nullptr)
         return;
     const CRect r = getFrameRect();
-    platform::TextEditSpec spec;
-    spec.rect = {r.left, r.top, r.right, r.bottom};
-    spec.text = text;
-    spec.fontFace = font.getName();
-    spec.fontSize = font.getSize();
-    spec.fontColor = argb(fontColor);
-    spec.backColor = argb(backColor);
-    spec.onClose = [this](const std::string& typed, bool accepted)
+    platform::TextEditSetup setup;
+    setup.rect = {r.left, r.top, r.right, r.bottom};
+    setup.text = text;
+    setup.fontFace = font.getName();
+    setup.fontSize = font.getSize();
+    setup.fontColor = argb(fontColor);
+    setup.backColor = argb(backColor);
+    setup.onClose = [this](const std::string& typed, bool accepted)
     { fieldClosed(typed, accepted); };
-    field_ = window->openTextEdit(std::move(spec));
+    field_ = window->openTextEdit(std::move(setup));
 }
 
 void CTextEdit::looseFocus()

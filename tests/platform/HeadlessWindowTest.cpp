@@ -78,11 +78,11 @@ protected:
 
 TEST_F(HeadlessWindowTest, ButtonClickIsACommandWithTheIdentifierCutTo16Bits)
 {
-    platform::ButtonSpec spec;
-    spec.caption = "Reset";
-    spec.rect = {10, 10, 60, 30};
-    spec.identifier = 0x10005;
-    auto button = window.createButton(spec);
+    platform::ButtonSetup setup;
+    setup.caption = "Reset";
+    setup.rect = {10, 10, 60, 30};
+    setup.identifier = 0x10005;
+    auto button = window.createButton(setup);
     click(20, 20);
     EXPECT_EQ(listener.log, std::vector<std::string>{"command 5 0"});
 
@@ -117,18 +117,18 @@ TEST_F(HeadlessWindowTest, ButtonsShowPressedStateAndCheckMark)
     };
     for (const Case& c : cases)
     {
-        platform::ButtonSpec spec;
-        spec.kind = c.kind;
-        spec.caption = "On";
-        spec.rect = {10, 40, 90, 60};
-        auto button = window.createButton(spec);
+        platform::ButtonSetup setup;
+        setup.kind = c.kind;
+        setup.caption = "On";
+        setup.rect = {10, 40, 90, 60};
+        auto button = window.createButton(setup);
         button->setFont("Tahoma", 12, 0);
-        const auto before = snapshot(window, spec.rect);
+        const auto before = snapshot(window, setup.rect);
         (button.get()->*c.set)(true);
         EXPECT_TRUE((button.get()->*c.get)());
-        EXPECT_NE(snapshot(window, spec.rect), before) << static_cast<int>(c.kind);
+        EXPECT_NE(snapshot(window, setup.rect), before) << static_cast<int>(c.kind);
         (button.get()->*c.set)(false);
-        EXPECT_EQ(snapshot(window, spec.rect), before) << static_cast<int>(c.kind);
+        EXPECT_EQ(snapshot(window, setup.rect), before) << static_cast<int>(c.kind);
     }
     // Once let go, a button leaves nothing behind.
     EXPECT_EQ(shownPixel(window, 20, 50), 0u);
@@ -136,10 +136,10 @@ TEST_F(HeadlessWindowTest, ButtonsShowPressedStateAndCheckMark)
 
 TEST_F(HeadlessWindowTest, ButtonTooltipShowsAfterThePointerRestsOnIt)
 {
-    platform::ButtonSpec spec;
-    spec.rect = {10, 10, 60, 30};
-    spec.tooltip = "Resets every parameter";
-    auto button = window.createButton(spec);
+    platform::ButtonSetup setup;
+    setup.rect = {10, 10, 60, 30};
+    setup.tooltip = "Resets every parameter";
+    auto button = window.createButton(setup);
     window.mouseMoved(20, 20, 0);
     window.advanceTime(499);
     window.pumpEvents();
@@ -156,12 +156,12 @@ TEST_F(HeadlessWindowTest, EditFieldTypesIntoTheSelectionAndReportsHowItClosed)
     std::vector<std::string> closed;
     auto open = [&](const char* text)
     {
-        platform::TextEditSpec spec;
-        spec.rect = {10, 10, 110, 30};
-        spec.text = text;
-        spec.onClose = [&closed](const std::string& t, bool accepted)
+        platform::TextEditSetup setup;
+        setup.rect = {10, 10, 110, 30};
+        setup.text = text;
+        setup.onClose = [&closed](const std::string& t, bool accepted)
         { closed.push_back(t + (accepted ? " accepted" : " cancelled")); };
-        return window.openTextEdit(std::move(spec));
+        return window.openTextEdit(std::move(setup));
     };
     auto type = [&](uint32_t character)
     {
@@ -221,9 +221,9 @@ TEST_F(HeadlessWindowTest, ResizeAsksForEverythingAndThePictureIsWrittenAsPng)
 TEST_F(HeadlessWindowTest, ButtonsOutliveTheirWindowSafely)
 {
     auto window2 = std::make_unique<HeadlessWindow>(50, 50);
-    platform::ButtonSpec spec;
-    spec.rect = {0, 0, 10, 10};
-    auto button = window2->createButton(spec);
+    platform::ButtonSetup setup;
+    setup.rect = {0, 0, 10, 10};
+    auto button = window2->createButton(setup);
     window2.reset();
     button->setPressed(true);
     EXPECT_TRUE(button->isPressed());

@@ -63,13 +63,13 @@ public:
                const char* caption)
         : CControl(size, nullptr, tag)
     {
-        platform::ButtonSpec spec;
-        spec.kind = kind;
-        spec.caption = caption;
-        spec.rect = {size.left, size.top, size.right, size.bottom};
-        spec.identifier = tag;
-        spec.tooltip = caption;
-        button = frame->getPlatformWindow()->createButton(spec);
+        platform::ButtonSetup setup;
+        setup.kind = kind;
+        setup.caption = caption;
+        setup.rect = {size.left, size.top, size.right, size.bottom};
+        setup.identifier = tag;
+        setup.tooltip = caption;
+        button = frame->getPlatformWindow()->createButton(setup);
         button->setFont("Tahoma", kind == platform::ButtonKind::radio ? 13 : 12, 0);
     }
     void draw(CDrawContext*) override { setDirty(false); }

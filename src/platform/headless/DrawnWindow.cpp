@@ -147,7 +147,7 @@ std::string utf8(uint32_t cp)
 class DrawnWindow::Button : public NativeButton
 {
 public:
-    Button(DrawnWindow* window, const ButtonSpec& spec) : window_(window), spec_(spec) {}
+    Button(DrawnWindow* window, const ButtonSetup& setup) : window_(window), setup_(setup) {}
     ~Button() override
     {
         if (window_ != nullptr)
@@ -170,7 +170,7 @@ public:
     bool isEnabled() const override { return enabled_; }
     bool isVisible() const override { return visible_; }
 
-    const ButtonSpec& spec() const { return spec_; }
+    const ButtonSetup& setup() const { return setup_; }
     void setHeld(bool held) { change(held_, held); }
     void detach() { window_ = nullptr; }
     void draw(cairo_t* cr) const;
@@ -186,11 +186,11 @@ private:
     void repaint()
     {
         if (window_ != nullptr)
-            window_->refresh(spec_.rect);
+            window_->refresh(setup_.rect);
     }
 
     DrawnWindow* window_;
-    ButtonSpec spec_;
+    ButtonSetup setup_;
     std::string face_ = "Tahoma";
     int32_t fontHeight_ = 12;
     int32_t fontWidth_ = 0;
@@ -203,7 +203,7 @@ private:
 
 void DrawnWindow::Button::draw(cairo_t* cr) const
 {
-    const IntRect& r = spec_.rect;
+    const IntRect& r = setup_.rect;
     const double x = r.left;
     const double y = r.top;
     const double w = r.width();
@@ -214,7 +214,7 @@ void DrawnWindow::Button::draw(cairo_t* cr) const
     cairo_clip(cr);
     selectFont(cr, face_, fontHeight_, fontWidth_);
     const double baseline = centredBaseline(cr, y, h);
-    if (spec_.kind == ButtonKind::push)
+    if (setup_.kind == ButtonKind::push)
     {
         const bool down = pressed_ || held_;
         fillRect(cr, x, y, w, h, down ? 0xffc8c8c8 : 0xffe6e6e6);
@@ -229,15 +229,15 @@ void DrawnWindow::Button::draw(cairo_t* cr) const
         }
         const double shift = down ? 1.0 : 0.0;
         setColor(cr, text);
-        cairo_move_to(cr, x + (w - textWidth(cr, spec_.caption)) / 2.0 + shift, baseline + shift);
-        cairo_show_text(cr, spec_.caption.c_str());
+        cairo_move_to(cr, x + (w - textWidth(cr, setup_.caption)) / 2.0 + shift, baseline + shift);
+        cairo_show_text(cr, setup_.caption.c_str());
     }
     else
     {
         constexpr double kBox = 13.0;
         const double by = std::floor(y + (h - kBox) / 2.0);
         const uint32_t face = held_ ? 0xffdcdcdc : 0xffffffff;
-        if (spec_.kind == ButtonKind::checkBox)
+        if (setup_.kind == ButtonKind::checkBox)
         {
             fillRect(cr, x, by, kBox, kBox, face);
             frameRect(cr, x, by, kBox, kBox, 0xff333333);
@@ -268,7 +268,7 @@ void DrawnWindow::Button::draw(cairo_t* cr) const
         }
         setColor(cr, text);
         cairo_move_to(cr, x + kBox + 4.0, baseline);
-        cairo_show_text(cr, spec_.caption.c_str());
+        cairo_show_text(cr, setup_.caption.c_str());
     }
     cairo_restore(cr);
 }
@@ -278,8 +278,8 @@ void DrawnWindow::Button::draw(cairo_t* cr) const
 class DrawnWindow::TextField : public NativeTextEdit
 {
 public:
-    TextField(DrawnWindow* window, TextEditSpec spec)
-        : window_(window), spec_(std::move(spec)), text_(spec_.text), anchor_(0),
+    TextField(DrawnWindow* window, TextEditSetup setup)
+        : window_(window), setup_(std::move(setup)), text_(setup_.text), anchor_(0),
           caret_(text_.size())
     {
     }
@@ -289,7 +289,7 @@ public:
     void close() override { finish(true, true); }
     bool isOpen() const override { return window_ != nullptr; }
 
-    const IntRect& rect() const { return spec_.rect; }
+    const IntRect& rect() const { return setup_.rect; }
     void finish(bool accepted, bool notify);
     void key(const KeyEvent& key);
     void click(int32_t x);
@@ -301,18 +301,18 @@ private:
     void repaint()
     {
         if (window_ != nullptr)
-            window_->refresh(spec_.rect);
+            window_->refresh(setup_.rect);
     }
-    double textLeft() const { return spec_.rect.left + 2.0; }
+    double textLeft() const { return setup_.rect.left + 2.0; }
     void selectFont(cairo_t* cr) const
     {
-        cairo_select_font_face(cr, spec_.fontFace.c_str(), CAIRO_FONT_SLANT_NORMAL,
+        cairo_select_font_face(cr, setup_.fontFace.c_str(), CAIRO_FONT_SLANT_NORMAL,
                                CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, spec_.fontSize);
+        cairo_set_font_size(cr, setup_.fontSize);
     }
 
     DrawnWindow* window_;
-    TextEditSpec spec_;
+    TextEditSetup setup_;
     std::string text_;
     std::size_t anchor_; // selection from anchor_ to caret_, byte offsets
     std::size_t caret_;
@@ -326,8 +326,8 @@ void DrawnWindow::TextField::finish(bool accepted, bool notify)
     window_ = nullptr;
     window->field_ = nullptr;
     window->keyboardFocusWanted(false);
-    window->refresh(spec_.rect);
-    auto onClose = std::move(spec_.onClose);
+    window->refresh(setup_.rect);
+    auto onClose = std::move(setup_.onClose);
     const std::string text = text_;
     if (notify && onClose)
         onClose(text, accepted);
@@ -411,11 +411,11 @@ void DrawnWindow::TextField::click(int32_t x)
 
 void DrawnWindow::TextField::draw(cairo_t* cr) const
 {
-    const IntRect& r = spec_.rect;
+    const IntRect& r = setup_.rect;
     cairo_save(cr);
     cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
     cairo_clip(cr);
-    fillRect(cr, r.left, r.top, r.width(), r.height(), spec_.backColor);
+    fillRect(cr, r.left, r.top, r.width(), r.height(), setup_.backColor);
     selectFont(cr);
     const double baseline = centredBaseline(cr, r.top, r.height());
     const std::size_t from = std::min(anchor_, caret_);
@@ -424,15 +424,15 @@ void DrawnWindow::TextField::draw(cairo_t* cr) const
     const double xTo = textLeft() + textWidth(cr, text_.substr(0, to));
     if (from != to)
         fillRect(cr, xFrom, r.top + 1.0, xTo - xFrom, r.height() - 2.0, 0xff3875d7);
-    setColor(cr, spec_.fontColor);
+    setColor(cr, setup_.fontColor);
     cairo_move_to(cr, textLeft(), baseline);
     cairo_show_text(cr, text_.substr(0, from).c_str());
     setColor(cr, 0xffffffff);
     cairo_show_text(cr, text_.substr(from, to - from).c_str());
-    setColor(cr, spec_.fontColor);
+    setColor(cr, setup_.fontColor);
     cairo_show_text(cr, text_.substr(to).c_str());
     if (from == to)
-        fillRect(cr, std::floor(xFrom), r.top + 2.0, 1.0, r.height() - 4.0, spec_.fontColor);
+        fillRect(cr, std::floor(xFrom), r.top + 2.0, 1.0, r.height() - 4.0, setup_.fontColor);
     cairo_restore(cr);
 }
 
@@ -458,7 +458,7 @@ void DrawnWindow::removeButton(Button* button)
     if (hovered_ == button)
         hovered_ = nullptr;
     buttons_.erase(std::remove(buttons_.begin(), buttons_.end(), button), buttons_.end());
-    refresh(button->spec().rect);
+    refresh(button->setup().rect);
 }
 
 void DrawnWindow::resize(int32_t width, int32_t height)
@@ -541,19 +541,19 @@ void DrawnWindow::refresh(const IntRect& rect)
     present(clipped);
 }
 
-std::unique_ptr<NativeButton> DrawnWindow::createButton(const ButtonSpec& spec)
+std::unique_ptr<NativeButton> DrawnWindow::createButton(const ButtonSetup& setup)
 {
-    auto button = std::make_unique<Button>(this, spec);
+    auto button = std::make_unique<Button>(this, setup);
     buttons_.push_back(button.get());
-    refresh(spec.rect);
+    refresh(setup.rect);
     return button;
 }
 
-std::unique_ptr<NativeTextEdit> DrawnWindow::openTextEdit(TextEditSpec spec)
+std::unique_ptr<NativeTextEdit> DrawnWindow::openTextEdit(TextEditSetup setup)
 {
     if (field_ != nullptr)
         field_->finish(true, true);
-    auto field = std::make_unique<TextField>(this, std::move(spec));
+    auto field = std::make_unique<TextField>(this, std::move(setup));
     field_ = field.get();
     keyboardFocusWanted(true);
     refresh(field_->rect());
@@ -602,7 +602,7 @@ void DrawnWindow::hideTooltip()
 DrawnWindow::Button* DrawnWindow::buttonAt(int32_t x, int32_t y) const
 {
     for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it)
-        if ((*it)->isVisible() && (*it)->spec().rect.contains(x, y))
+        if ((*it)->isVisible() && (*it)->setup().rect.contains(x, y))
             return *it;
     return nullptr;
 }
@@ -650,8 +650,8 @@ void DrawnWindow::mouseUp(int32_t x, int32_t y, int32_t buttons)
         Button* b = pressed_;
         pressed_ = nullptr;
         b->setHeld(false);
-        if (b->spec().rect.contains(x, y) && listener_ != nullptr)
-            listener_->onCommand({b->spec().identifier & 0xffff, kNotificationClicked});
+        if (b->setup().rect.contains(x, y) && listener_ != nullptr)
+            listener_->onCommand({b->setup().identifier & 0xffff, kNotificationClicked});
         return;
     }
     if (listener_ != nullptr)
@@ -664,7 +664,7 @@ void DrawnWindow::mouseMoved(int32_t x, int32_t y, int32_t buttons)
         return;
     if (pressed_ != nullptr)
     {
-        pressed_->setHeld(pressed_->spec().rect.contains(x, y));
+        pressed_->setHeld(pressed_->setup().rect.contains(x, y));
         return;
     }
     Button* over = buttonAt(x, y);
@@ -699,13 +699,13 @@ void DrawnWindow::mouseExited()
 
 void DrawnWindow::checkHover()
 {
-    if (hovered_ == nullptr || hoverTooltip_ || hovered_->spec().tooltip.empty())
+    if (hovered_ == nullptr || hoverTooltip_ || hovered_->setup().tooltip.empty())
         return;
     if (nowMs() - hoverSince_ < kButtonTooltipDelayMs)
         return;
     const int32_t x = tooltipX_;
     const int32_t y = tooltipY_ + 20;
-    showTooltip(x, y, hovered_->spec().tooltip);
+    showTooltip(x, y, hovered_->setup().tooltip);
     hoverTooltip_ = true;
 }
 

@@ -28,8 +28,8 @@ public:
     void resize(int32_t width, int32_t height) override;
     PixelBuffer content() override;
     void contentChanged(const IntRect& rect) override;
-    std::unique_ptr<NativeButton> createButton(const ButtonSpec& spec) override;
-    std::unique_ptr<NativeTextEdit> openTextEdit(TextEditSpec spec) override;
+    std::unique_ptr<NativeButton> createButton(const ButtonSetup& setup) override;
+    std::unique_ptr<NativeTextEdit> openTextEdit(TextEditSetup setup) override;
     void showTooltip(int32_t x, int32_t y, const std::string& text) override;
     void hideTooltip() override;
     bool isTooltipShown() const override { return tooltipShown_; }
