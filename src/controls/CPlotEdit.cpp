@@ -260,45 +260,38 @@ CMouseEventResult CPlotEdit::onMouseDown(CPoint& where, const int32_t& buttons)
     return kMouseEventHandled;
 }
 
+bool CPlotEdit::dragTo(Value which, int32_t origin, int32_t pointer, int32_t& pixel)
+{
+    const Range& r = m_ranges[which];
+    pixel = limit(pointer, origin + r.a, origin + r.b);
+    const float value = clampUnit(m_transforms[which].inverse(static_cast<float>(pixel)));
+    if (value == m_fValues[which])
+        return false;
+    m_fValues[which] = value;
+    m_bChanged[which] = true;
+    return true;
+}
+
 CMouseEventResult CPlotEdit::onMouseMoved(CPoint& where, const int32_t& buttons)
 {
     if ((buttons & kLButton) == 0)
         return kMouseEventNotHandled;
-    const std::array<float, kNumValues> before = m_fValues;
+    bool changed = false;
     switch (m_dragged)
     {
     case kDelayHandle:
-    {
-        const Range& r = m_ranges[kDelayTime];
-        const int32_t x = limit(where.x - size.left + kDelayGrip, m_nX0Bar + r.a, m_nX0Bar + r.b);
-        m_fValues[kDelayTime] = clampUnit(m_transforms[kDelayTime].inverse(static_cast<float>(x)));
-        m_nX2 = x;
-        m_bChanged[kDelayTime] = true;
+        changed = dragTo(kDelayTime, m_nX0Bar, where.x - size.left + kDelayGrip, m_nX2);
         break;
-    }
     case kDecayHandle:
-    {
-        const Range& r = m_ranges[kDecayTime];
-        const int32_t x = limit(where.x - size.left + kDecayGrip, m_nX2 + r.a, m_nX2 + r.b);
-        m_fValues[kDecayTime] = clampUnit(m_transforms[kDecayTime].inverse(static_cast<float>(x)));
-        m_nX4 = x;
-        m_bChanged[kDecayTime] = true;
+        changed = dragTo(kDecayTime, m_nX2, where.x - size.left + kDecayGrip, m_nX4);
         break;
-    }
     case kLevelHandle:
-    {
-        const Range& r = m_ranges[kReverbLevel];
-        const int32_t y = limit(where.y - size.top, r.a, r.b);
-        m_fValues[kReverbLevel] =
-            clampUnit(m_transforms[kReverbLevel].inverse(static_cast<float>(y)));
-        m_nY3 = y;
-        m_bChanged[kReverbLevel] = true;
+        changed = dragTo(kReverbLevel, 0, where.y - size.top, m_nY3);
         break;
-    }
     default:
         break;
     }
-    if (m_fValues != before)
+    if (changed)
     {
         if (listener != nullptr)
             listener->valueChanged(this);

@@ -112,6 +112,10 @@ private:
     void followDirectTime();
     void followDelayTime();
     void placeHandle(Handle which);
+    // A drag of value which: pixel becomes pointer held to the value's range (counted from
+    // origin) and the value its inverse. Marks the value and answers true only when the value
+    // changed.
+    bool dragTo(Value which, int32_t origin, int32_t pointer, int32_t& pixel);
     void drawPicture(CDrawContext& context) const;
 
     std::array<float, kNumValues> m_fValues{};

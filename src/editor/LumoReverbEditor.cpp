@@ -124,19 +124,15 @@ void LumoReverbEditor::valueChanged(CControl* control)
     }
     if (control == m_pPlot && m_bControlsCreated)
     {
-        // Only the dragged value is news: a move that changes nothing still marks it, and that
-        // mark waits for the next setter, so it may be left from an earlier drag. The echo of
-        // each change clears the mark and moves the plot's other parts.
-        const CPlotEdit::Handle dragged = m_pPlot->getDraggedHandle();
-        const auto changed = [this, dragged](CPlotEdit::Handle handle, CPlotEdit::Value value)
-        { return dragged == handle && m_pPlot->isChanged(value); };
-        if (changed(CPlotEdit::kDelayHandle, CPlotEdit::kDelayTime))
+        // A drag marks only the value it changed. The echo of each change clears the mark
+        // and moves the plot's other parts.
+        if (m_pPlot->isChanged(CPlotEdit::kDelayTime))
             effect->setParameterAutomated(kPreDelayParameter,
                                           m_pPlot->getPlotValue(CPlotEdit::kDelayTime));
-        if (changed(CPlotEdit::kLevelHandle, CPlotEdit::kReverbLevel))
+        if (m_pPlot->isChanged(CPlotEdit::kReverbLevel))
             effect->setParameterAutomated(kMixParameter,
                                           m_pPlot->getPlotValue(CPlotEdit::kReverbLevel));
-        if (changed(CPlotEdit::kDecayHandle, CPlotEdit::kDecayTime))
+        if (m_pPlot->isChanged(CPlotEdit::kDecayTime))
             effect->setParameterAutomated(kAbsorptionParameter,
                                           1.0f - m_pPlot->getPlotValue(CPlotEdit::kDecayTime));
     }

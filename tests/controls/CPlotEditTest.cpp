@@ -358,6 +358,19 @@ TEST_F(PlotTest, DragsChangeOnlyTheirOwnValueAndMarkIt)
     plot->setReverbLevel(plot->getPlotValue(CPlotEdit::kReverbLevel));
     EXPECT_FALSE(plot->isChanged(CPlotEdit::kReverbLevel)) << "set from outside";
     EXPECT_EQ(plot->getHandleRect(CPlotEdit::kLevelHandle).top, 18);
+
+    press(handleCentre(CPlotEdit::kLevelHandle));
+    move({31, 20});
+    move({31, -400});
+    move({31, -300});
+    EXPECT_EQ(listener.changes, 2);
+    EXPECT_TRUE(plot->isChanged(CPlotEdit::kReverbLevel));
+    plot->setReverbLevel(plot->getPlotValue(CPlotEdit::kReverbLevel));
+    move({31, -200});
+    EXPECT_FALSE(plot->isChanged(CPlotEdit::kReverbLevel))
+        << "a move that leaves the value as it is marks nothing";
+    EXPECT_EQ(listener.changes, 2);
+    release({31, -200});
 }
 
 TEST_F(PlotTest, EchoedDragsReachTheParametersInOrder)

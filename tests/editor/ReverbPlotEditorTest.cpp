@@ -258,8 +258,8 @@ TEST_F(ProductPlot, DraggingAHandleSetsItsParameterAsAnEditGestureAndMovesItsKno
 
 TEST_F(ProductPlot, EachDragReachesTheHostOnlyWithTheDraggedParameter)
 {
-    // A move beyond the range's end changes nothing but leaves the value marked; the next
-    // drag, of another handle, must not send that parameter again.
+    // Each drag ends with a move beyond its range's end, which changes nothing; the next drag,
+    // of another handle, must not send that parameter again.
     drag(window(), plot(), CPlotEdit::kDelayHandle, 360, 120);
     drag(window(), plot(), CPlotEdit::kDecayHandle, 0, 120);
     gHost.clear();
