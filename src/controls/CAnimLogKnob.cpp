@@ -16,11 +16,10 @@ int32_t CAnimLogKnob::frameTopForPosition(float position) const
     if (!(position >= 0.0f) || subPixmaps <= 0 || heightOfOneImage <= 0)
         return 0;
     const int32_t total = heightOfOneImage * (subPixmaps - 1);
-    const float fraction = inverseBitmap ? 1.0f - position : position;
     // Positions past the end show the last frame rather than a part beyond the strip.
-    if (fraction >= 1.0f)
+    if (position >= 1.0f)
         return total;
-    const auto y = static_cast<int32_t>(fraction * static_cast<float>(total));
+    const auto y = static_cast<int32_t>(position * static_cast<float>(total));
     return y < 0 ? 0 : y / heightOfOneImage * heightOfOneImage;
 }
 

@@ -22,5 +22,4 @@ public:
 private:
     int32_t subPixmaps;
     int32_t heightOfOneImage;
-    bool inverseBitmap = false; // true: the last frame is position 0
 };
