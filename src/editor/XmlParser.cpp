@@ -142,7 +142,6 @@ int XmlParser::getBackgroundId() const
 void XmlParser::startElement(const char* name, const char** attributes)
 {
     m_elementStack.emplace_back(name);
-    ++m_nDepth;
     const char* parent =
         m_elementStack.size() >= 2 ? m_elementStack[m_elementStack.size() - 2].c_str() : "";
 
@@ -164,11 +163,8 @@ void XmlParser::endElement(const char* name)
         sortParameters();
     if (equals(name, "container"))
         m_nCurrentContainer = -1;
-    if (m_nDepth != 0)
-    {
+    if (!m_elementStack.empty())
         m_elementStack.pop_back();
-        --m_nDepth;
-    }
 }
 
 void XmlParser::readEncoding(const char** attributes)

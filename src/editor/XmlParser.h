@@ -88,7 +88,6 @@ private:
     int findResourceId(const char* name) const; // id, or -1
 
     std::vector<std::string> m_elementStack; // open elements, innermost last
-    int m_nDepth = 0;
     ParameterRecord m_defaultRecord;
     std::vector<ParameterRecord> m_parameters;
     std::unordered_map<std::string, int> m_parameterPositions; // name -> position
