@@ -54,6 +54,13 @@ public:
     void setSampleRate(float rate) { dispatch(vst2::effSetSampleRate, 0, 0, nullptr, rate); }
     void setBlockSize(vst2::int32 n) { dispatch(vst2::effSetBlockSize, 0, n); }
     void resume() { dispatch(vst2::effMainsChanged, 0, 1); }
+    // What a host does before the first block: the rate, the largest block it will give, resume.
+    void start(float rate, vst2::int32 maxFrames)
+    {
+        setSampleRate(rate);
+        setBlockSize(maxFrames);
+        resume();
+    }
     void suspend() { dispatch(vst2::effMainsChanged, 0, 0); }
     void processReplacing(float** in, float** out, vst2::int32 n)
     {

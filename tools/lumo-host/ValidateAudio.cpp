@@ -39,13 +39,7 @@ public:
 
     void start(float rate, int announced)
     {
-        each(
-            [&](PluginHost& h)
-            {
-                h.setSampleRate(rate);
-                h.setBlockSize(announced);
-                h.resume();
-            });
+        each([&](PluginHost& h) { h.start(rate, announced); });
         m_rate = rate;
     }
 
@@ -203,9 +197,7 @@ void checkSilence(CheckContext& ctx)
     if (!host)
         return;
     const vst2::AEffect& e = *host->effect();
-    host->setSampleRate(kRate);
-    host->setBlockSize(kFrames);
-    host->resume();
+    host->start(kRate, kFrames);
     AudioBlock block(e.numInputs, e.numOutputs, kFrames);
     OutputScan scan;
     std::vector<double> noisyCost, silentCost;
@@ -266,9 +258,7 @@ void checkAllocation(CheckContext& ctx)
     if (!host)
         return;
     const vst2::AEffect& e = *host->effect();
-    host->setSampleRate(44100.0f);
-    host->setBlockSize(kFrames);
-    host->resume();
+    host->start(44100.0f, kFrames);
     AudioBlock block(e.numInputs, e.numOutputs, kFrames);
     ctx.out.step("warming up");
     for (int k = 0; k < kWarmUp; ++k)

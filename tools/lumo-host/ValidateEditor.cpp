@@ -129,9 +129,7 @@ void checkEditor(CheckContext& ctx)
     if (!plausible(after))
         ctx.out.convention("the rectangle while open is " + rectText(after));
     ctx.out.step("processing and setting parameters while open");
-    host->setSampleRate(44100.0f);
-    host->setBlockSize(256);
-    host->resume();
+    host->start(44100.0f, 256);
     AudioBlock block(host->effect()->numInputs, host->effect()->numOutputs, 256);
     for (int k = 0; k < 20; ++k)
     {
@@ -189,9 +187,7 @@ void checkThreads(CheckContext& ctx)
     if (!host)
         return;
     const vst2::AEffect& e = *host->effect();
-    host->setSampleRate(44100.0f);
-    host->setBlockSize(kFrames);
-    host->resume();
+    host->start(44100.0f, kFrames);
     const std::vector<unsigned char> bank =
         hasChunks(*host) ? host->chunk(false) : std::vector<unsigned char>{};
     const std::vector<unsigned char> program =

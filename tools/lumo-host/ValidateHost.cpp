@@ -331,11 +331,7 @@ void checkInstances(CheckContext& ctx)
     if (!a || !b)
         return;
     for (PluginHost* h : {a.get(), b.get()})
-    {
-        h->setSampleRate(44100.0f);
-        h->setBlockSize(kFrames);
-        h->resume();
-    }
+        h->start(44100.0f, kFrames);
     const Snapshot bBefore = snapshot(*b, true);
     ctx.out.step("changing instance A");
     randomise(*a, ctx.rng);
@@ -373,9 +369,7 @@ void checkInstances(CheckContext& ctx)
     auto c = ctx.load();
     if (!c)
         return;
-    c->setSampleRate(44100.0f);
-    c->setBlockSize(kFrames);
-    c->resume();
+    c->start(44100.0f, kFrames);
     for (int k = 0; k < kBlocks; ++k)
     {
         blockB.fillSilence(kFrames);
@@ -407,9 +401,7 @@ void checkInstances(CheckContext& ctx)
     auto d = ctx.load();
     if (!d)
         return;
-    d->setSampleRate(48000.0f);
-    d->setBlockSize(kFrames);
-    d->resume();
+    d->start(48000.0f, kFrames);
     for (int k = 0; k < 10; ++k)
     {
         blockA.fillNoise(ctx.rng, kFrames);

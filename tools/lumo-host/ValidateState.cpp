@@ -218,9 +218,7 @@ void checkState(CheckContext& ctx)
     auto host = ctx.load();
     if (!host)
         return;
-    host->setSampleRate(44100.0f);
-    host->setBlockSize(kBurstFrames);
-    host->resume();
+    host->start(44100.0f, kBurstFrames);
     if (!hasChunks(*host))
     {
         parameterState(ctx, *host);
