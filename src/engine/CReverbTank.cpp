@@ -230,10 +230,7 @@ void CReverbTank::setSize(float v)
     for (int i = 0; i < kNumLines; ++i)
         m_lines[i].setLength(samples(static_cast<float>(m_nLineLength[i]) * m_fSize), kFade);
     for (int i = 0; i < kNumAllpasses; ++i)
-    {
         m_allpasses[i].setLength(samples(m_fAllpassLength[i] * m_fSize), kFade);
-        m_allpasses[i].setCoefficient(kAllpassCoefficient[i]);
-    }
 }
 
 void CReverbTank::setDensity(float d)
