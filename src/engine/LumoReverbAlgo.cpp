@@ -61,7 +61,7 @@ LumoReverbAlgo::LumoReverbAlgo(int numIn, float sampleRate, int numOut, int bloc
       m_mixSmoother(0.01f), m_front(static_cast<int>(sampleRate), 1, 2),
       m_surround(static_cast<int>(sampleRate), 1, 2),
       m_centre(static_cast<int>(sampleRate), 1, 1), m_downmixWeights{1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
-      m_pFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))), m_routedOut{},
+      m_pFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))),
       m_surroundDelay(1, 0, blockSize), m_sizeToDelay(kSizeToDelayPoints, 4),
       m_nExcluded(0), m_mixedChannels{}, m_bTankWrites{}, m_bFrontRuns(false),
       m_bSurroundRuns(false), m_bCentreRuns(false),
@@ -80,15 +80,17 @@ LumoReverbAlgo::~LumoReverbAlgo() = default;
 void LumoReverbAlgo::resume()
 {
     CAlgoBasis::resume();
-    m_front.reset();
-    m_surround.reset();
-    m_centre.reset();
-    m_surroundDelay.clear();
+    silenceTails();
 }
 
 void LumoReverbAlgo::suspend()
 {
     CAlgoBasis::suspend();
+    silenceTails();
+}
+
+void LumoReverbAlgo::silenceTails()
+{
     m_front.reset();
     m_surround.reset();
     m_centre.reset();
@@ -174,18 +176,19 @@ void LumoReverbAlgo::processChunk(float** in, float** out, int count)
         break;
     }
 
+    float* routedOut[kNumSlots];
     for (int r = 0; r < kNumSlots; ++r)
-        m_routedOut[r] = m_roleMap[r] >= 0 ? out[m_roleMap[r]] : nullptr;
+        routedOut[r] = m_roleMap[r] >= 0 ? out[m_roleMap[r]] : nullptr;
     float* feedIn[1] = {feed};
     if (m_bFrontRuns)
-        m_front.process(feedIn, &m_routedOut[kSlotL], count);
+        m_front.process(feedIn, &routedOut[kSlotL], count);
     if (m_bCentreRuns)
-        m_centre.process(feedIn, &m_routedOut[kSlotC], count);
+        m_centre.process(feedIn, &routedOut[kSlotC], count);
     if (m_bSurroundRuns)
     {
-        if (m_surroundDelay.isValid())
-            m_surroundDelay.process(feedIn, 0, feedIn, 0, count);
-        m_surround.process(feedIn, &m_routedOut[kSlotLs], count);
+        // A delay that lost its buffers does not process: the feed then goes on undelayed.
+        m_surroundDelay.process(feedIn, 0, feedIn, 0, count);
+        m_surround.process(feedIn, &routedOut[kSlotLs], count);
     }
 
     // Mix: every channel but the excluded one, in channel order, takes count smoother steps.

@@ -59,6 +59,8 @@ protected:
     void processChunk(float** in, float** out, int count) override;
 
 private:
+    // Silences the tanks and the surround pre-delay; lengths and settings stay.
+    void silenceTails();
     bool mixIsSteady() const;
     void mixWetChannel(const float* in, float* out, int count);
     void copyDryChannel(const float* in, float* out, int count);
@@ -69,7 +71,6 @@ private:
     CReverbTank m_centre;
     float m_downmixWeights[5];
     std::unique_ptr<float[]> m_pFeed;
-    std::array<float*, kNumSlots> m_routedOut;
     std::array<int, kNumSlots> m_roleMap;
     DelayClass m_surroundDelay;
     CLinearInterpolator m_sizeToDelay;
