@@ -166,9 +166,8 @@ int shoot(const std::string& pluginPath, const std::string& outPath, int program
     }
     if (program > 0)
         host->dispatch(vst2::effSetProgram, 0, program - 1);
-    vst2::ERect* rect = nullptr;
-    host->dispatch(vst2::effEditGetRect, 0, 0, &rect);
-    if (rect == nullptr || rect->right - rect->left <= 0 || rect->bottom - rect->top <= 0)
+    const std::optional<vst2::ERect> rect = host->editorRect();
+    if (!rect || rect->right - rect->left <= 0 || rect->bottom - rect->top <= 0)
     {
         std::fprintf(stderr, "lumo-host: the editor has no size\n");
         return 1;

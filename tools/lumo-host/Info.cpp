@@ -27,7 +27,8 @@ void printIdentity(PluginHost& host)
                 static_cast<unsigned>(e.uniqueID));
     std::printf("version         %d\n", e.version);
     std::printf("VST version     %ld\n", static_cast<long>(host.dispatch(vst2::effGetVstVersion)));
-    std::printf("category        %ld\n", static_cast<long>(host.dispatch(vst2::effGetPlugCategory)));
+    std::printf("category        %ld\n",
+                static_cast<long>(host.dispatch(vst2::effGetPlugCategory)));
     std::printf("flags           0x%X\n", static_cast<unsigned>(e.flags));
     std::printf("inputs/outputs  %d / %d\n", e.numInputs, e.numOutputs);
     std::printf("initial delay   %d samples\n", e.initialDelay);
@@ -41,8 +42,7 @@ void printParameters(PluginHost& host)
     for (int i = 0; i < e.numParams; ++i)
         std::printf("  %-2d %-16s %10s %-6s %10.6f  %s\n", i, host.parameterName(i).c_str(),
                     host.parameterDisplay(i).c_str(), host.parameterLabel(i).c_str(),
-                    host.getParameter(i),
-                    host.dispatch(vst2::effCanBeAutomated, i) ? "yes" : "no");
+                    host.getParameter(i), host.dispatch(vst2::effCanBeAutomated, i) ? "yes" : "no");
 }
 
 void printPrograms(PluginHost& host)
@@ -79,14 +79,13 @@ void printPrograms(PluginHost& host)
 
 void printEditor(PluginHost& host)
 {
-    vst2::ERect* rect = nullptr;
     if (!(host.effect()->flags & vst2::effFlagsHasEditor))
     {
         std::printf("\neditor          none\n");
         return;
     }
-    host.dispatch(vst2::effEditGetRect, 0, 0, &rect);
-    if (rect == nullptr)
+    const std::optional<vst2::ERect> rect = host.editorRect();
+    if (!rect)
         std::printf("\neditor          no rectangle\n");
     else
         std::printf("\neditor          %d x %d (top %d, left %d)\n", rect->right - rect->left,

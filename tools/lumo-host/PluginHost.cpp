@@ -101,6 +101,15 @@ void PluginHost::setChunk(std::vector<unsigned char> bytes, bool isPreset)
              bytes.data());
 }
 
+std::optional<vst2::ERect> PluginHost::editorRect()
+{
+    vst2::ERect* rect = nullptr;
+    dispatch(vst2::effEditGetRect, 0, 0, &rect);
+    if (rect == nullptr)
+        return std::nullopt;
+    return *rect;
+}
+
 std::vector<PluginHost::Request> PluginHost::takeRequests()
 {
     std::lock_guard<std::mutex> lock(m_requestsLock);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
     // The plug-in's chunk, copied: the bank or the current program.
     std::vector<unsigned char> chunk(bool isPreset);
     void setChunk(std::vector<unsigned char> bytes, bool isPreset);
+
+    // The editor's rectangle, copied: the plug-in's record lives only as long as the plug-in.
+    // None when the plug-in gives no rectangle.
+    std::optional<vst2::ERect> editorRect();
 
     void setSampleRate(float rate) { dispatch(vst2::effSetSampleRate, 0, 0, nullptr, rate); }
     void setBlockSize(vst2::int32 n) { dispatch(vst2::effSetBlockSize, 0, n); }

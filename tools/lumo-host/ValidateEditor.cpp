@@ -60,16 +60,6 @@ void ParentWindow::pump()
 namespace
 {
 
-// The editor's rectangle, copied: the plug-in's record lives only as long as the plug-in.
-std::optional<vst2::ERect> editorRect(PluginHost& host)
-{
-    vst2::ERect* rect = nullptr;
-    host.dispatch(vst2::effEditGetRect, 0, 0, &rect);
-    if (rect == nullptr)
-        return std::nullopt;
-    return *rect;
-}
-
 std::string rectText(const std::optional<vst2::ERect>& r)
 {
     if (!r)
@@ -107,7 +97,7 @@ void checkEditor(CheckContext& ctx)
         return;
     }
     ctx.out.step("the rectangle before open");
-    const std::optional<vst2::ERect> before = editorRect(*host);
+    const std::optional<vst2::ERect> before = host->editorRect();
     const std::string beforeText = rectText(before);
     if (before && !plausible(before))
         ctx.out.convention("implausible rectangle before open: " + beforeText);
@@ -125,7 +115,7 @@ void checkEditor(CheckContext& ctx)
         return;
     }
     idle(*host, parent, 5);
-    const std::optional<vst2::ERect> after = editorRect(*host);
+    const std::optional<vst2::ERect> after = host->editorRect();
     if (!plausible(after))
         ctx.out.convention("the rectangle while open is " + rectText(after));
     ctx.out.step("processing and setting parameters while open");
