@@ -18,28 +18,26 @@ constexpr float kSizeToDelayPoints[][2] = {
     {20.0f, 1.0f}, {50.0f, 1.5f}, {70.0f, 7.5f}, {100.0f, 30.0f}};
 
 // The feed of sample j summed again with non-finite inputs counted as 0, within the limit.
-[[gnu::noinline]] float sanitizedFeed(const float* const* x, const float* w, int n, float scale,
-                                      int j)
+[[gnu::noinline]] float sanitizedFeed(const float* const* x, int n, float scale, int j)
 {
     float sum = 0.0f;
     for (int k = 0; k < n; ++k)
-        sum += (std::isfinite(x[k][j]) ? x[k][j] : 0.0f) * w[k];
+        sum += std::isfinite(x[k][j]) ? x[k][j] : 0.0f;
     return std::clamp(sum * scale, -kFeedLimit, kFeedLimit);
 }
 
-// feed = (x[0] w[0] + x[1] w[1] + ... + x[N-1] w[N-1]) scale, summed in that order. A feed that
-// is not finite or beyond the limit is made again without the non-finite inputs, so that the
-// tanks are never poisoned.
-template <int N>
-void downmix(const float* const* x, const float* w, float scale, float* feed, int count)
+// feed = (x[0] + x[1] + ... + x[N-1]) scale, summed in that order. A feed that is not finite or
+// beyond the limit is made again without the non-finite inputs, so that the tanks are never
+// poisoned.
+template <int N> void downmix(const float* const* x, float scale, float* feed, int count)
 {
     for (int j = 0; j < count; ++j)
     {
-        float sum = x[0][j] * w[0];
+        float sum = x[0][j];
         for (int k = 1; k < N; ++k)
-            sum += x[k][j] * w[k];
+            sum += x[k][j];
         const float f = sum * scale;
-        feed[j] = std::fabs(f) <= kFeedLimit ? f : sanitizedFeed(x, w, N, scale, j);
+        feed[j] = std::fabs(f) <= kFeedLimit ? f : sanitizedFeed(x, N, scale, j);
     }
 }
 
@@ -59,8 +57,7 @@ LumoReverbAlgo::LumoReverbAlgo(int numIn, float sampleRate, int numOut, int bloc
                                                             numIn, blockSize,
                                                             numOut == 0 ? numIn : numOut),
       m_mixSmoother(0.01f), m_front(static_cast<int>(sampleRate), 1, 2),
-      m_surround(static_cast<int>(sampleRate), 1, 2),
-      m_centre(static_cast<int>(sampleRate), 1, 1), m_downmixWeights{1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+      m_surround(static_cast<int>(sampleRate), 1, 2), m_centre(static_cast<int>(sampleRate), 1, 1),
       m_pFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))),
       m_surroundDelay(1, 0, blockSize), m_sizeToDelay(kSizeToDelayPoints, 4),
       m_nExcluded(0), m_mixedChannels{}, m_bTankWrites{}, m_bFrontRuns(false),
@@ -160,19 +157,19 @@ void LumoReverbAlgo::processChunk(float** in, float** out, int count)
     switch (numMixed)
     {
     case 1:
-        downmix<1>(mixed, m_downmixWeights, m_fDownmixScale, feed, count);
+        downmix<1>(mixed, m_fDownmixScale, feed, count);
         break;
     case 2:
-        downmix<2>(mixed, m_downmixWeights, m_fDownmixScale, feed, count);
+        downmix<2>(mixed, m_fDownmixScale, feed, count);
         break;
     case 3:
-        downmix<3>(mixed, m_downmixWeights, m_fDownmixScale, feed, count);
+        downmix<3>(mixed, m_fDownmixScale, feed, count);
         break;
     case 4:
-        downmix<4>(mixed, m_downmixWeights, m_fDownmixScale, feed, count);
+        downmix<4>(mixed, m_fDownmixScale, feed, count);
         break;
     default:
-        downmix<5>(mixed, m_downmixWeights, m_fDownmixScale, feed, count);
+        downmix<5>(mixed, m_fDownmixScale, feed, count);
         break;
     }
 

@@ -69,7 +69,6 @@ private:
     CReverbTank m_front;
     CReverbTank m_surround;
     CReverbTank m_centre;
-    float m_downmixWeights[5];
     std::unique_ptr<float[]> m_pFeed;
     std::array<int, kNumSlots> m_roleMap;
     DelayClass m_surroundDelay;
