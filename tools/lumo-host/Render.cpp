@@ -23,7 +23,7 @@ constexpr double kProgressSeconds = 30.0;
 struct Options
 {
     std::string plugin;
-    std::string input; // empty with --impulse
+    bool impulse = false; // --impulse in place of an input file
     std::string output;
     std::string program;
     std::vector<std::string> sets; // NAME=TEXT
@@ -53,15 +53,15 @@ bool parseSeconds(const std::string& text, double& value)
 }
 
 // The options after the positional arguments, shared by render and demo.
-bool parseOptions(const std::vector<std::string>& args, std::size_t first, Options& o,
+bool parseOptions(const std::vector<std::string>& args, Options& o,
                   std::vector<std::string>& positional, std::string& error)
 {
-    for (std::size_t i = first; i < args.size(); ++i)
+    for (std::size_t i = 0; i < args.size(); ++i)
     {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--impulse")
-            o.input.clear();
+            o.impulse = true;
         else if (a == "--program" && hasValue)
             o.program = args[++i];
         else if (a == "--set" && hasValue)
@@ -336,10 +336,9 @@ int runRender(const std::vector<std::string>& args)
     Options o;
     std::vector<std::string> positional;
     std::string error;
-    const bool impulseWanted = std::find(args.begin(), args.end(), "--impulse") != args.end();
-    if (!parseOptions(args, 0, o, positional, error))
+    if (!parseOptions(args, o, positional, error))
         return fail(error);
-    if (positional.size() != (impulseWanted ? 2u : 3u))
+    if (positional.size() != (o.impulse ? 2u : 3u))
     {
         std::fprintf(stderr, "usage: lumo-host render PLUGIN.so IN.wav OUT.wav [options]\n"
                              "       lumo-host render PLUGIN.so --impulse OUT.wav [options]\n"
@@ -351,7 +350,7 @@ int runRender(const std::vector<std::string>& args)
     o.output = positional.back();
     Signal in;
     int rate = o.rate;
-    if (impulseWanted)
+    if (o.impulse)
         in = impulse(kPluginChannels, 1);
     else if (!readWav(positional[1], in, rate, error))
         return fail(error);
@@ -376,7 +375,7 @@ int runDemo(const std::vector<std::string>& args)
     Options o;
     std::vector<std::string> positional;
     std::string error;
-    if (!parseOptions(args, 0, o, positional, error))
+    if (!parseOptions(args, o, positional, error))
         return fail(error);
     if (positional.size() != 2)
     {
