@@ -51,7 +51,7 @@ uint32_t shownPixel(HeadlessWindow& w, int32_t x, int32_t y)
     return reinterpret_cast<const uint32_t*>(b.data + y * b.stride)[x];
 }
 
-// Whether any pixel inside r differs between two snapshots of the screen.
+// The shown pixels inside r, row by row, to compare the screen at two moments.
 std::vector<uint32_t> snapshot(HeadlessWindow& w, const platform::IntRect& r)
 {
     std::vector<uint32_t> out;
@@ -240,4 +240,28 @@ TEST_F(HeadlessWindowTest, ATooltipWithLineFeedsShowsOneLineEach)
     EXPECT_NE(shownPixel(window, 12, oneLineBottom + 10), 0u);
     window.hideTooltip();
     EXPECT_EQ(shownPixel(window, 12, oneLineBottom + 10), 0u);
+}
+
+TEST_F(HeadlessWindowTest, DrawnContentIsShownWhereItIsReportedChanged)
+{
+    const platform::PixelBuffer content = window.content();
+    auto paint = [&](const platform::IntRect& r, uint32_t argb)
+    {
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                reinterpret_cast<uint32_t*>(content.data + y * content.stride)[x] = argb;
+    };
+    const platform::IntRect reported{10, 10, 20, 20};
+    const platform::IntRect unreported{50, 10, 60, 20};
+    paint(reported, 0xffff0000);
+    paint(unreported, 0xff00ff00);
+    window.contentChanged(reported);
+    EXPECT_EQ(shownPixel(window, 10, 10), 0xffff0000u);
+    EXPECT_EQ(shownPixel(window, 19, 19), 0xffff0000u);
+    EXPECT_EQ(shownPixel(window, 20, 20), 0u);
+    // Content not yet reported is not shown; its report shows it.
+    EXPECT_EQ(shownPixel(window, 55, 15), 0u);
+    window.contentChanged(unreported);
+    EXPECT_EQ(shownPixel(window, 55, 15), 0xff00ff00u);
+    EXPECT_EQ(shownPixel(window, 15, 15), 0xffff0000u);
 }

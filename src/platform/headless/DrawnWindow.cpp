@@ -500,9 +500,12 @@ bool DrawnWindow::writePng(const std::string& path)
     return cairo_surface_write_to_png(screen_, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-void DrawnWindow::compose()
+void DrawnWindow::compose(const IntRect& rect)
 {
     cairo_t* cr = cairo_create(screen_);
+    // Everything outside rect is already shown as it is: each change refreshes what it covers.
+    cairo_rectangle(cr, rect.left, rect.top, rect.width(), rect.height());
+    cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, content_, 0, 0);
     cairo_paint(cr);
@@ -537,7 +540,7 @@ void DrawnWindow::refresh(const IntRect& rect)
                           std::min(rect.right, width_), std::min(rect.bottom, height_)};
     if (clipped.isEmpty())
         return;
-    compose();
+    compose(clipped);
     present(clipped);
 }
 

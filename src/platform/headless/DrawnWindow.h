@@ -65,7 +65,8 @@ private:
     class Button;
     class TextField;
 
-    void compose();
+    // Draws the screen's pixels inside rect again: content, child controls, tooltip.
+    void compose(const IntRect& rect);
     void removeButton(Button* button);
     void refresh(const IntRect& rect);
     Button* buttonAt(int32_t x, int32_t y) const;
