@@ -5,36 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
 
 // After every C++ header: Xlib's macros clash with their names.
-#include <X11/Xlib.h>
+#include "X11HostWindow.h"
+
 #include <X11/Xutil.h>
 
 namespace
 {
 
-class ModuleEditor : public ::testing::Test
+class ModuleEditor : public ::testing::Test, protected X11HostWindow
 {
 protected:
     void SetUp() override
     {
-        display = XOpenDisplay(nullptr);
-        // A display that is named but cannot be opened is a fault; none named: skip.
-        if (display == nullptr && std::getenv("DISPLAY") != nullptr)
-            FAIL() << "cannot open the X display " << std::getenv("DISPLAY");
-        if (display == nullptr)
-            GTEST_SKIP() << "no X display (the build runs these under xvfb-run -a)";
-        parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 400, 0, 0, 0);
-        XSelectInput(display, parent, StructureNotifyMask);
-        XMapWindow(display, parent);
-        XEvent e;
-        do
-            XNextEvent(display, &e);
-        while (e.type != MapNotify);
+        openHostWindow(400, 400);
+        if (HasFatalFailure() || IsSkipped())
+            return;
         std::string error;
         host = PluginHost::load(LUMO_MODULE_PATH, error);
         ASSERT_TRUE(host) << error;
@@ -42,10 +32,7 @@ protected:
     void TearDown() override
     {
         host.reset();
-        if (display == nullptr)
-            return;
-        XDestroyWindow(display, parent);
-        XCloseDisplay(display);
+        closeHostWindow();
     }
 
     void* parentHandle() const { return reinterpret_cast<void*>(parent); }
@@ -80,8 +67,6 @@ protected:
         return p != 0;
     }
 
-    Display* display = nullptr;
-    ::Window parent = 0;
     std::unique_ptr<PluginHost> host;
 };
 

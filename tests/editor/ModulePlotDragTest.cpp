@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 // After every C++ header: Xlib's macros clash with their names.
-#include <X11/Xlib.h>
+#include "X11HostWindow.h"
+
 #include <X11/Xutil.h>
 
 namespace
@@ -28,24 +28,14 @@ struct Area
 constexpr Area kMixKnob{201, 257, 49, 49};
 constexpr Area kMixField{198, 310, 53, 11};
 
-class ModulePlot : public ::testing::Test
+class ModulePlot : public ::testing::Test, protected X11HostWindow
 {
 protected:
     void SetUp() override
     {
-        display = XOpenDisplay(nullptr);
-        // A display that is named but cannot be opened is a fault; none named: skip.
-        if (display == nullptr && std::getenv("DISPLAY") != nullptr)
-            FAIL() << "cannot open the X display " << std::getenv("DISPLAY");
-        if (display == nullptr)
-            GTEST_SKIP() << "no X display (the build runs these under xvfb-run -a)";
-        parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 400, 0, 0, 0);
-        XSelectInput(display, parent, StructureNotifyMask);
-        XMapWindow(display, parent);
-        XEvent e;
-        do
-            XNextEvent(display, &e);
-        while (e.type != MapNotify);
+        openHostWindow(400, 400);
+        if (HasFatalFailure() || IsSkipped())
+            return;
         std::string error;
         host = PluginHost::load(LUMO_MODULE_PATH, error);
         ASSERT_TRUE(host) << error;
@@ -53,10 +43,7 @@ protected:
     void TearDown() override
     {
         host.reset();
-        if (display == nullptr)
-            return;
-        XDestroyWindow(display, parent);
-        XCloseDisplay(display);
+        closeHostWindow();
     }
 
     // Gives the editor a host's idle time until done() holds; false after a generous deadline.
@@ -132,8 +119,6 @@ protected:
         XFlush(display);
     }
 
-    Display* display = nullptr;
-    ::Window parent = 0;
     std::unique_ptr<PluginHost> host;
 };
 

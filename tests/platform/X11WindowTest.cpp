@@ -10,14 +10,14 @@
 #include <png.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 // After every C++ header: Xlib's macros (None, Bool, Status) clash with their names.
+#include "X11HostWindow.h"
+
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -57,36 +57,12 @@ std::vector<unsigned char> solidPng(int w, int h, uint8_t r, uint8_t g, uint8_t 
     return out;
 }
 
-// A host's side of the X server: its own connection and a mapped top-level window that
-// parents the frames.
-class X11FrameTest : public ::testing::Test
+// Frames in a white host window of 300 x 200 pixels.
+class X11FrameTest : public ::testing::Test, protected X11HostWindow
 {
 protected:
-    void SetUp() override
-    {
-        display = XOpenDisplay(nullptr);
-        // A display that is named but cannot be opened is a fault; none named: skip.
-        if (display == nullptr && std::getenv("DISPLAY") != nullptr)
-            FAIL() << "cannot open the X display " << std::getenv("DISPLAY");
-        if (display == nullptr)
-            GTEST_SKIP() << "no X display (the build runs these under xvfb-run -a)";
-        const int screen = DefaultScreen(display);
-        parent = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 300, 200, 0, 0,
-                                     WhitePixel(display, screen));
-        XSelectInput(display, parent, StructureNotifyMask);
-        XMapWindow(display, parent);
-        XEvent e;
-        do
-            XNextEvent(display, &e);
-        while (e.type != MapNotify);
-    }
-    void TearDown() override
-    {
-        if (display == nullptr)
-            return;
-        XDestroyWindow(display, parent);
-        XCloseDisplay(display);
-    }
+    void SetUp() override { openHostWindow(300, 200, true); }
+    void TearDown() override { closeHostWindow(); }
 
     CFrame* open()
     {
@@ -181,8 +157,6 @@ protected:
         XSendEvent(display, w, False, mask, &e);
     }
 
-    Display* display = nullptr;
-    ::Window parent = 0;
     Editor editor;
     Listener listener;
 };

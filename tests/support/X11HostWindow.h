@@ -1,0 +1,47 @@
+#pragma once
+
+// A host's side of the X server for the tests of real X11 windows: its own connection and a
+// mapped top-level window that parents the frames and editors. Include it after every C++
+// header: Xlib's macros (None, Bool, Status) clash with their names.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <X11/Xlib.h>
+
+class X11HostWindow
+{
+protected:
+    // Connects and waits until the parent, black or white, is mapped. A display that is named
+    // but cannot be opened fails the test; none named skips it. Either way the caller's SetUp
+    // stops there (HasFatalFailure() or IsSkipped()).
+    void openHostWindow(unsigned int width, unsigned int height, bool white = false)
+    {
+        display = XOpenDisplay(nullptr);
+        if (display == nullptr && std::getenv("DISPLAY") != nullptr)
+            FAIL() << "cannot open the X display " << std::getenv("DISPLAY");
+        if (display == nullptr)
+            GTEST_SKIP() << "no X display (the build runs these under xvfb-run -a)";
+        const unsigned long background = white ? WhitePixel(display, DefaultScreen(display)) : 0;
+        parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0,
+                                     background);
+        XSelectInput(display, parent, StructureNotifyMask);
+        XMapWindow(display, parent);
+        XEvent e;
+        do
+            XNextEvent(display, &e);
+        while (e.type != MapNotify);
+    }
+    void closeHostWindow()
+    {
+        if (display == nullptr)
+            return;
+        XDestroyWindow(display, parent);
+        XCloseDisplay(display);
+        display = nullptr;
+        parent = 0;
+    }
+
+    Display* display = nullptr;
+    ::Window parent = 0;
+};
