@@ -105,7 +105,10 @@ TEST(DelayLine, CrossfadeMovesLinearlyFromOldToNewDelayOver1024Samples)
     feed(line, 0, 3000);
     line.setLength(newLength, 1024);
     EXPECT_TRUE(line.isFading());
-    const std::vector<float> out = feed(line, 3000, 1100);
+    std::vector<float> out = feed(line, 3000, 1023);
+    EXPECT_TRUE(line.isFading()) << "one crossfade sample is still to come";
+    const std::vector<float> rest = feed(line, 4023, 77);
+    out.insert(out.end(), rest.begin(), rest.end());
     const float step = 1.0f / 1024.0f;
     EXPECT_EQ(out[0], ramp(3000 - oldLength)); // purely the old signal
     for (int k = 0; k < 1024; ++k)
@@ -115,7 +118,6 @@ TEST(DelayLine, CrossfadeMovesLinearlyFromOldToNewDelayOver1024Samples)
             (1.0f - w) * ramp(3000 + k - oldLength) + w * ramp(3000 + k - newLength);
         ASSERT_EQ(out[k], expected) << "fade sample " << k;
     }
-    EXPECT_FLOAT_EQ(static_cast<float>(1023) * step, 1023.0f / 1024.0f);
     EXPECT_FALSE(line.isFading());
     for (int k = 1024; k < 1100; ++k)
         EXPECT_EQ(out[k], ramp(3000 + k - newLength));

@@ -150,8 +150,14 @@ TEST(Shelf, NewGainRedesignsAndKeepsTheState)
     b.process(&next, &outB, 1);
     EXPECT_EQ(b.getCoefficients().b0, a.getCoefficients().b0);
     EXPECT_NE(outA, outB); // b's state came from a different filter
-    b.setGain(-3.0f);      // the same gain again changes nothing
-    EXPECT_EQ(b.getGain(), -3.0f);
+    // The same gain again changes nothing: b runs on as an untouched copy of itself.
+    CBiquad copy = b;
+    b.setGain(-3.0f);
+    float again, untouched;
+    b.process(x, &again, 1);
+    copy.process(x, &untouched, 1);
+    EXPECT_EQ(again, untouched);
+    EXPECT_NE(again, 0.0f);
 }
 
 TEST(Allpass, LoopDelayIsTheLineLengthPlusOne)
