@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -435,7 +434,7 @@ TEST(ReverbTank, SizeHundredReallocatesClearsAndSetsEveryLineAtOnce)
     }
 }
 
-TEST(ReverbTank, ConstructionStateMatchesTheTable)
+TEST(ReverbTank, ConstructionSetsTheDefaultRoomAndTheFirstLengths)
 {
     CReverbTank tank(44100, 1, 1);
     EXPECT_EQ(tank.getDecay(), 0.95f);
