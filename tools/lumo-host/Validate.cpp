@@ -69,23 +69,13 @@ void parseLine(const std::string& line, Outcome& o)
     if (line.empty())
         return;
     const std::string text = line.substr(1);
+    if (const std::size_t weight = kWeightTags.find(line[0]); weight != std::string_view::npos)
+    {
+        o.findings.emplace_back(static_cast<Weight>(weight), text);
+        return;
+    }
     switch (line[0])
     {
-    case 'N':
-        o.findings.emplace_back(Weight::Note, text);
-        break;
-    case 'S':
-        o.findings.emplace_back(Weight::Skip, text);
-        break;
-    case 'W':
-        o.findings.emplace_back(Weight::Cost, text);
-        break;
-    case 'C':
-        o.findings.emplace_back(Weight::Convention, text);
-        break;
-    case 'F':
-        o.findings.emplace_back(Weight::Fault, text);
-        break;
     case 'P':
         o.lastStep = text;
         break;

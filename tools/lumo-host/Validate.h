@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The validation run of lumo-host: checks that put any VST 2 plug-in through what demanding
@@ -23,6 +24,9 @@ enum class Weight
     Convention, // what a host may trip over: texts too long, subnormal output, ...
     Fault,      // a crash, non-finite output, state not restored, ...
 };
+
+// The tag that starts a finding's line on its way to the runner, one for each weight in order.
+constexpr std::string_view kWeightTags = "NSWCF";
 
 // Deterministic random numbers (xorshift64*): the same seed gives the same run everywhere.
 class Rng

@@ -74,8 +74,7 @@ void Findings::send(char tag, const std::string& text)
 
 void Findings::add(Weight weight, const std::string& text)
 {
-    static constexpr char kTags[] = {'N', 'S', 'W', 'C', 'F'};
-    send(kTags[static_cast<int>(weight)], text);
+    send(kWeightTags[static_cast<std::size_t>(weight)], text);
 }
 
 void Findings::step(const std::string& text)
