@@ -1,6 +1,7 @@
 #include "controls/CCurve.h"
 
 #include "ToolkitFixture.h"
+#include "WhereBitmap.h"
 
 #include "platform/Window.h"
 #include "toolkit/CBitmap.h"
@@ -14,26 +15,9 @@
 namespace
 {
 
+using controls_test::where;
+using controls_test::whereBitmap;
 using toolkit_test::pixelAt;
-
-// Each pixel of the background tells where it lies, so a wrong back offset shows.
-CColor where(int x, int y)
-{
-    return {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 77, 255};
-}
-
-CBitmap* whereBitmap(int width, int height)
-{
-    std::vector<uint8_t> rgba;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const CColor c = where(x, y);
-            rgba.insert(rgba.end(), {c.red, c.green, c.blue, c.alpha});
-        }
-    const auto png = testing_png::encodeRgba(width, height, rgba);
-    return new CBitmap(png.data(), png.size());
-}
 
 // Pixels a control draws into directly, as the frame's window content would be.
 struct Canvas

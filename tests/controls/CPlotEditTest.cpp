@@ -1,6 +1,7 @@
 #include "controls/CPlotEdit.h"
 
 #include "ToolkitFixture.h"
+#include "WhereBitmap.h"
 
 #include "platform/headless/HeadlessWindow.h"
 #include "toolkit/CBitmap.h"
@@ -15,6 +16,8 @@
 namespace
 {
 
+using controls_test::where;
+using controls_test::whereBitmap;
 using toolkit_test::pixelAt;
 
 constexpr int32_t kPlotTag = 3;
@@ -25,25 +28,6 @@ constexpr int32_t kDecayTag = 9;
 constexpr CColor kGrey{179, 179, 179, 255};
 constexpr CColor kLight{198, 198, 198, 255};
 constexpr CColor kDark{104, 104, 104, 255};
-
-// Each background pixel tells where it lies, so a wrong back offset shows.
-CColor where(int x, int y)
-{
-    return {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 77, 255};
-}
-
-CBitmap* whereBitmap(int width, int height)
-{
-    std::vector<uint8_t> rgba;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const CColor c = where(x, y);
-            rgba.insert(rgba.end(), {c.red, c.green, c.blue, c.alpha});
-        }
-    const auto png = testing_png::encodeRgba(width, height, rgba);
-    return new CBitmap(png.data(), png.size());
-}
 
 // The reverb editor's ranges and start values for a plot of w x h pixels.
 void configureAsEditor(CPlotEdit& plot)
