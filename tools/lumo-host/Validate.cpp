@@ -160,6 +160,9 @@ Outcome runIsolated(const Options& options, const Check& check)
     const pid_t pid = ::fork();
     if (pid < 0)
     {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        ::munmap(shared, kLastCallSize);
         o.findings.emplace_back(Weight::Fault, "cannot start the check's process");
         return o;
     }
