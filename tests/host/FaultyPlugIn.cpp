@@ -63,7 +63,6 @@ struct State
 struct Gain
 {
     AEffect effect{};
-    audioMasterCallback host = nullptr;
     Fault fault = Fault::None;
     State state;
     State chunkCopy;
@@ -214,7 +213,6 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
     if (host == nullptr || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
         return nullptr;
     auto* g = new Gain;
-    g->host = host;
     g->fault = faultFromEnvironment();
     AEffect& e = g->effect;
     e.magic = kEffectMagic;
