@@ -65,12 +65,9 @@ CPluginBasis::CPluginBasis(vst2::audioMasterCallback audioMaster, int numInputs,
                            int numPrograms)
     : AudioEffectX(audioMaster, numPrograms, numParameters), m_nParameters(numParameters),
       m_nStoredParameters(numStoredParameters), m_nPrograms(numPrograms),
-      m_nNameIndex(numStoredParameters), m_nProgramNameSize(kProgramNameSize),
-      m_nProgramSize(0), m_pPrograms(nullptr), m_nInputs(numInputs), m_nOutputs(numOutputs),
-      m_bReady(false), m_bProcessing(false), m_bRecreating(false), m_fRate(sampleRate),
-      m_nMaxBlock(blockSize),
-      m_ppPieceIn(std::make_unique<float*[]>(static_cast<std::size_t>(numInputs))),
-      m_ppPieceOut(std::make_unique<float*[]>(static_cast<std::size_t>(numOutputs)))
+      m_nNameIndex(numStoredParameters), m_nProgramNameSize(kProgramNameSize), m_nProgramSize(0),
+      m_pPrograms(nullptr), m_nInputs(numInputs), m_nOutputs(numOutputs), m_bReady(false),
+      m_bProcessing(false), m_bRecreating(false), m_fRate(sampleRate), m_nMaxBlock(blockSize)
 {
     setNumInputs(numInputs);
     setNumOutputs(numOutputs);
@@ -184,7 +181,10 @@ void CPluginBasis::setProgramName(const char* name)
         vst2::copyHostText(target, name != nullptr ? name : "", m_nProgramNameSize);
 }
 
-void CPluginBasis::getProgramName(char* name) { getProgramNameOf(name, curProgram); }
+void CPluginBasis::getProgramName(char* name)
+{
+    getProgramNameOf(name, curProgram);
+}
 
 void CPluginBasis::getProgramNameOf(char* name, int program)
 {
@@ -287,7 +287,8 @@ void CPluginBasis::loadFactoryPrograms()
         return;
     std::vector<unsigned char> bank(bankBytes);
     for (std::size_t b = 0; b < bankBytes; ++b)
-        bank[b] = static_cast<unsigned char>(hexDigit(text[2 * b]) * 16 + hexDigit(text[2 * b + 1]));
+        bank[b] =
+            static_cast<unsigned char>(hexDigit(text[2 * b]) * 16 + hexDigit(text[2 * b + 1]));
     setChunk(bank.data(), static_cast<vst2::int32>(bankBytes), false);
 }
 
@@ -308,15 +309,16 @@ vst2::int32 CPluginBasis::setChunk(void* data, vst2::int32 byteSize, bool isPres
     // A chunk of another size is refused whole: the live values stay as they are.
     if (byteSize != expected)
         return 0;
-    std::memmove(programRecord(isPreset ? curProgram : 0), data, static_cast<std::size_t>(byteSize));
+    std::memmove(programRecord(isPreset ? curProgram : 0), data,
+                 static_cast<std::size_t>(byteSize));
     loadProgram(curProgram);
     return 0;
 }
 
 void CPluginBasis::swapBytes(uint32_t& word)
 {
-    word = ((word & 0xFFu) << 24) | ((word & 0xFF00u) << 8) | ((word >> 8) & 0xFF00u) |
-           (word >> 24);
+    word =
+        ((word & 0xFFu) << 24) | ((word & 0xFF00u) << 8) | ((word >> 8) & 0xFF00u) | (word >> 24);
 }
 
 void CPluginBasis::swapBytesArray(void* data, int size)
@@ -381,8 +383,8 @@ CPluginBasis::RecreationTurn::~RecreationTurn()
 
 void CPluginBasis::stopProcessing()
 {
-    // Paired with processPiece: a block raises processing before it tests ready, so either it
-    // sees ready cleared or this loop sees it inside.
+    // Paired with processReplacing: a block raises processing before it tests ready, so either
+    // it sees ready cleared or this loop sees it inside.
     m_bReady.store(false, std::memory_order_seq_cst);
     while (m_bProcessing.load(std::memory_order_seq_cst))
         std::this_thread::yield();
@@ -392,27 +394,12 @@ void CPluginBasis::processReplacing(float** inputs, float** outputs, vst2::int32
 {
     if (inputs == nullptr || outputs == nullptr || sampleFrames <= 0)
         return;
-    if (sampleFrames <= kMaxBlockSize)
+    // The engine renders a call longer than its block size in pieces of that size, so the
+    // engine grows with the blocks up to kMaxBlockSize and takes longer calls whole.
+    const vst2::int32 engineBlock = std::min(sampleFrames, vst2::int32{kMaxBlockSize});
+    if (engineBlock > m_nMaxBlock.load(std::memory_order_relaxed))
     {
-        processPiece(inputs, outputs, sampleFrames);
-        return;
-    }
-    for (vst2::int32 offset = 0; offset < sampleFrames; offset += kMaxBlockSize)
-    {
-        for (int ch = 0; ch < m_nInputs; ++ch)
-            m_ppPieceIn[ch] = inputs[ch] + offset;
-        for (int ch = 0; ch < m_nOutputs; ++ch)
-            m_ppPieceOut[ch] = outputs[ch] + offset;
-        processPiece(m_ppPieceIn.get(), m_ppPieceOut.get(),
-                     std::min(sampleFrames - offset, vst2::int32{kMaxBlockSize}));
-    }
-}
-
-void CPluginBasis::processPiece(float** inputs, float** outputs, vst2::int32 sampleFrames)
-{
-    if (sampleFrames > m_nMaxBlock.load(std::memory_order_relaxed))
-    {
-        m_nMaxBlock.store(sampleFrames, std::memory_order_relaxed);
+        m_nMaxBlock.store(engineBlock, std::memory_order_relaxed);
         const RecreationTurn turn(*this, false);
         if (turn)
             recreateAlgorithm();

@@ -20,8 +20,7 @@ public:
     static constexpr int kProgramNameSize = 64;
 
     CPluginBasis(vst2::audioMasterCallback audioMaster, int numInputs, int numOutputs,
-                 vst2::int32 uniqueId, int numParameters, int numStoredParameters,
-                 int numPrograms);
+                 vst2::int32 uniqueId, int numParameters, int numStoredParameters, int numPrograms);
     ~CPluginBasis() override;
 
     // Host requests: parameters. An index outside the table is ignored (reads answer 0).
@@ -46,15 +45,16 @@ public:
     void setSampleRate(float rate) override;
     // Host thread. The engine is not touched; the next re-creation uses the size.
     void setBlockSize(vst2::int32 size) override;
-    // Audio thread. A block longer than the block size raises it and re-creates the engine
-    // first; a call longer than kMaxBlockSize is processed in pieces of at most that length.
+    // Audio thread. A block longer than the block size raises it, to at most kMaxBlockSize, and
+    // re-creates the engine first; the engine renders a longer call in pieces.
     void processReplacing(float** inputs, float** outputs, vst2::int32 sampleFrames) override;
 
     vst2::int32 getPlugCategory() override { return vst2::kPlugCategEffect; }
     vst2::intptr vendorSpecific(vst2::int32 index, vst2::intptr value, void* ptr,
                                 float opt) override;
 
-    // Audio thread, only while the engine is ready and the processing flag is raised.
+    // Audio thread, only while the engine is ready and the processing flag is raised. The call
+    // may be longer than the engine's block size (see processReplacing).
     virtual void doProcess(float** inputs, float** outputs, vst2::int32 sampleFrames);
     virtual void getProgramNameOf(char* name, int program);
     // Builds the editor and with it the parameter definitions and the programs.
@@ -128,11 +128,4 @@ protected:
     static_assert(std::atomic<bool>::is_always_lock_free);
     static_assert(std::atomic<float>::is_always_lock_free);
     static_assert(std::atomic<int>::is_always_lock_free);
-
-private:
-    void processPiece(float** inputs, float** outputs, vst2::int32 sampleFrames);
-
-    // Channel pointers of the current piece of an overlong call.
-    std::unique_ptr<float*[]> m_ppPieceIn;
-    std::unique_ptr<float*[]> m_ppPieceOut;
 };

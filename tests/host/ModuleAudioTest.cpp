@@ -138,6 +138,16 @@ TEST_F(ModuleTest, CallLongerThanTheLargestBlockIsProcessedInPieces)
     EXPECT_GE(out[0][0], 1.0f);
     EXPECT_GE(out[0][66000], 1.0f);
     EXPECT_NE(out[1][kFrames - 1], kSentinel);
+
+    // It sounds as the same frames sent in calls of the largest block and the rest.
+    std::string error;
+    auto pieces = PluginHost::load(LUMO_MODULE_PATH, error);
+    ASSERT_TRUE(pieces) << error;
+    pieces->resume();
+    Channels outPieces(kChannels, kFrames);
+    play(*pieces, in, outPieces, {65536});
+    for (int ch = 0; ch < kChannels; ++ch)
+        EXPECT_EQ(out[ch], outPieces[ch]) << "channel " << ch;
 }
 
 TEST_F(ModuleTest, SuspendClearsTheTailAndProcessingStillRuns)
