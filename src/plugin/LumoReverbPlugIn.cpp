@@ -3,9 +3,9 @@
 #include "editor/LumoReverbEditor.h"
 #include "params/LumoReverbOpcodes.h"
 #include "params/NumberText.h"
+#include "platform/Messages.h"
 #include "plugin/FactoryBank.h"
 #include "plugin/VersionStamp.h"
-#include "platform/Messages.h"
 
 #include <exception>
 #include <memory>
@@ -63,9 +63,8 @@ bool LumoReverbPlugIn::string2parameter(vst2::int32 index, char* text)
     for (char* c = text; *c != '\0'; ++c)
         if (*c == ',')
             *c = '.';
-    float value = 0.0f;
-    if (!parseLeadingFloat(text, value))
-        value = 0.0f;
+    float value = 0.0f; // a text without a number reads as 0
+    parseLeadingFloat(text, value);
     const ParameterRecord& record = *m_pOpcodes->getRecord(index);
     if (value > record.max)
         value = record.max;
@@ -89,7 +88,10 @@ void LumoReverbPlugIn::suspend()
     m_bSuspendPending.store(true, std::memory_order_release);
 }
 
-void LumoReverbPlugIn::recreateAlgorithm() { rebuildAlgorithm(false); }
+void LumoReverbPlugIn::recreateAlgorithm()
+{
+    rebuildAlgorithm(false);
+}
 
 void LumoReverbPlugIn::rebuildAlgorithm(bool resumeEngine)
 {
@@ -142,41 +144,23 @@ void LumoReverbPlugIn::updateAlgorithmParameters()
     if (!m_pAlgo || !m_pOpcodes || m_pOpcodes->isLoading() || m_pOpcodes->getChangedCount() <= 0)
         return;
     // The table clears a mark before it reads the value: a change landing in between keeps its
-    // mark for the next block.
-    static constexpr int kOrder[] = {
-        LumoReverbOpcodes::kPreDelay, LumoReverbOpcodes::kTime,    LumoReverbOpcodes::kSize,
-        LumoReverbOpcodes::kHiDamp,   LumoReverbOpcodes::kLoDamp,  LumoReverbOpcodes::kDensity,
-        LumoReverbOpcodes::kMix,
-    };
-    for (const int i : kOrder)
-    {
-        if (!m_pOpcodes->isChanged(i))
-            continue;
-        switch (i)
-        {
-        case LumoReverbOpcodes::kPreDelay:
-            m_pAlgo->setPreDelay(m_pOpcodes->getRealValue(i));
-            break;
-        case LumoReverbOpcodes::kTime:
-            m_pAlgo->setTime(m_pOpcodes->getNormalized(i));
-            break;
-        case LumoReverbOpcodes::kSize:
-            m_pAlgo->setSize(m_pOpcodes->getRealValue(i));
-            break;
-        case LumoReverbOpcodes::kHiDamp:
-            m_pAlgo->setHiDamp(m_pOpcodes->getRealValue(i));
-            break;
-        case LumoReverbOpcodes::kLoDamp:
-            m_pAlgo->setLoDamp(m_pOpcodes->getRealValue(i));
-            break;
-        case LumoReverbOpcodes::kDensity:
-            m_pAlgo->setDensity(m_pOpcodes->getRealValue(i));
-            break;
-        case LumoReverbOpcodes::kMix:
-            m_pAlgo->setMix(m_pOpcodes->getRealValue(i));
-            break;
-        }
-    }
+    // mark for the next block. Time reaches the engine as its position in the range.
+    using P = LumoReverbOpcodes;
+    COpcodesBasis& table = *m_pOpcodes;
+    if (table.isChanged(P::kPreDelay))
+        m_pAlgo->setPreDelay(table.getRealValue(P::kPreDelay));
+    if (table.isChanged(P::kTime))
+        m_pAlgo->setTime(table.getNormalized(P::kTime));
+    if (table.isChanged(P::kSize))
+        m_pAlgo->setSize(table.getRealValue(P::kSize));
+    if (table.isChanged(P::kHiDamp))
+        m_pAlgo->setHiDamp(table.getRealValue(P::kHiDamp));
+    if (table.isChanged(P::kLoDamp))
+        m_pAlgo->setLoDamp(table.getRealValue(P::kLoDamp));
+    if (table.isChanged(P::kDensity))
+        m_pAlgo->setDensity(table.getRealValue(P::kDensity));
+    if (table.isChanged(P::kMix))
+        m_pAlgo->setMix(table.getRealValue(P::kMix));
 }
 
 void LumoReverbPlugIn::routeEngine(uint64_t packedRoles)
@@ -236,6 +220,12 @@ void LumoReverbPlugIn::dropEditor(vst2::AEffEditor* gui)
     delete gui;
 }
 
-const char* LumoReverbPlugIn::factoryBankText() const { return kFactoryBank; }
+const char* LumoReverbPlugIn::factoryBankText() const
+{
+    return kFactoryBank;
+}
 
-std::size_t LumoReverbPlugIn::factoryBankLength() const { return kFactoryBankLength; }
+std::size_t LumoReverbPlugIn::factoryBankLength() const
+{
+    return kFactoryBankLength;
+}
