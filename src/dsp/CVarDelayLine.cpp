@@ -7,7 +7,6 @@
 void CVarDelayLine::init(int capacity)
 {
     release();
-    m_ring = {nullptr, 0u, 0, 0, 0, 0, 0, 0, 1.0f};
     setLength(capacity, 0);
 }
 
@@ -61,11 +60,7 @@ void CVarDelayLine::clear()
 void CVarDelayLine::release()
 {
     delete[] m_ring.pBuffer;
-    m_ring.pBuffer = nullptr;
-    m_ring.nMask = 0u;
-    m_ring.nCapacity = 0;
-    m_ring.nWrite = 0;
-    m_ring.nRead = 0;
+    m_ring = kNoBuffer;
 }
 
 int CVarDelayLine::getLength() const

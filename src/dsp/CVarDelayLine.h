@@ -54,6 +54,8 @@ public:
     // Longest line allowed (64 MB of samples); a longer length is treated as a failed
     // allocation, so no value reaching a setter allocates without bound.
     static constexpr int kMaxLength = 1 << 24;
+    // A line without a buffer: no delay, no crossfade, every index 0.
+    static constexpr Ring kNoBuffer = {nullptr, 0u, 0, 0, 0, 0, 0, 0, 1.0f};
 
     CVarDelayLine() = default;
     CVarDelayLine(const CVarDelayLine&) = delete;
@@ -71,6 +73,7 @@ public:
     float tap(int t) const { return m_ring.tap(t); }
     // Silences the ring and ends a crossfade; the indices stay.
     void clear();
+    // Frees the buffer; the line is then as one never initialised.
     void release();
 
     bool hasBuffer() const { return m_ring.nCapacity > 0; }
@@ -85,7 +88,7 @@ public:
     void commit(const Ring& ring);
 
 private:
-    Ring m_ring = {nullptr, 0u, 0, 0, 0, 0, 0, 0, 1.0f};
+    Ring m_ring = kNoBuffer;
 };
 
 inline float CVarDelayLine::Ring::tick(float x)

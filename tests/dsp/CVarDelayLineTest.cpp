@@ -53,7 +53,9 @@ TEST(DelayLine, WithoutBufferOrWithCapacityOnePassesInputThrough)
     one.init(1);
     CVarDelayLine released;
     released.init(16);
+    released.setLength(8, 1024);
     released.release();
+    EXPECT_FALSE(released.isFading()); // the crossfade went with the buffer
     for (int n = 0; n < 5; ++n)
     {
         EXPECT_EQ(none.tick(ramp(n)), ramp(n));
