@@ -260,8 +260,10 @@ void CEditorBasis::releaseControls()
             showControl(t);
     m_bControlsCreated = false;
     m_pFrame->setModalView(nullptr);
-    m_pFrame->removeAll(true);
+    // The slots go first: an open about box taken out tells valueChanged, which must not find
+    // the controls released before it.
     clearSlots();
+    m_pFrame->removeAll(true);
 }
 
 void CEditorBasis::idle()

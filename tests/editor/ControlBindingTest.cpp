@@ -359,6 +359,27 @@ TEST_F(ControlBinding, ANewDescriptionWhileOpenRebuildsTheControls)
     EXPECT_FLOAT_EQ(editor.getControl(0)->getValue(), table.peekNormalized(0));
 }
 
+TEST_F(ControlBinding, ANewDescriptionWhileTheAboutScreenIsOpenRebuildsTheControls)
+{
+    // The about box before a button: taking the controls out removes the button first, and
+    // then the open about box tells the editor it closed.
+    const std::string withAbout = R"(<template name="T" background="Back">
+        <AboutBox name="About" size="0,0,50,20" background="Plate"/>
+        <WinButton name="Button" size="100,0,60,20" ButtonText="B"/></template>)";
+    editor.apply(withAbout);
+    ASSERT_NE(editor.getAboutBox(), nullptr);
+    window().mouseDown(5, 5, platform::kButtonLeft);
+    window().mouseUp(5, 5, platform::kButtonLeft);
+    ASSERT_NE(editor.getAboutBox()->getValue(), 0.0f);
+    editor.apply(withAbout);
+    ASSERT_NE(editor.getAboutBox(), nullptr);
+    EXPECT_EQ(editor.getAboutBox()->getValue(), 0.0f);
+    EXPECT_EQ(editor.getFrame()->getModalView(), nullptr);
+    auto* button = dynamic_cast<CVstWButton*>(control("Button"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->getNativeButton()->isVisible());
+}
+
 TEST_F(ControlBinding, ADescriptionWhoseTagIsNotItsPlaceIsBuiltWithItsPlace)
 {
     editor.close();
