@@ -36,14 +36,7 @@ int32_t CAnimKnob::frameTopForValue(float val) const
 
 void CAnimKnob::draw(CDrawContext* context)
 {
-    if (pBackground != nullptr)
-    {
-        const CPoint from(offset.x, offset.y + frameTopForValue(value));
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size, from);
-        else
-            pBackground->draw(context, size, from);
-    }
+    drawBitmap(context, pBackground, size, CPoint(offset.x, offset.y + frameTopForValue(value)));
     setDirty(false);
 }
 

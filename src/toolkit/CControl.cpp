@@ -36,6 +36,18 @@ void CControl::bounceValue()
         value = vmin;
 }
 
+void CControl::stepValue(float steps, bool fine)
+{
+    value += steps * (fine ? wheelInc * 0.1f : wheelInc);
+    bounceValue();
+    if (isDirty() && listener != nullptr)
+    {
+        beginEdit();
+        listener->valueChanged(this);
+        endEdit();
+    }
+}
+
 bool CControl::checkDefaultValue(int32_t buttons)
 {
     constexpr int32_t kModifiers = kShift | kControl | kAlt;

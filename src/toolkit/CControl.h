@@ -49,6 +49,10 @@ public:
     CView* newCopy() const override { return new CControl(*this); }
 
 protected:
+    // Moves the value by steps of the wheel increment (a tenth of it when fine), clamped; a
+    // change is told to the listener inside an edit gesture of its own.
+    void stepValue(float steps, bool fine);
+
     CControlListener* listener;
     int32_t tag;
     float value = 0.0f;

@@ -36,7 +36,10 @@ CKnob::CKnob(const CKnob& other)
     shareReference(pHandle, other.pHandle);
 }
 
-CKnob::~CKnob() { shareReference(pHandle, nullptr); }
+CKnob::~CKnob()
+{
+    shareReference(pHandle, nullptr);
+}
 
 void CKnob::setHandleBitmap(CBitmap* handle)
 {
@@ -105,13 +108,7 @@ float CKnob::valueFromPoint(CPoint& point) const
 
 void CKnob::draw(CDrawContext* context)
 {
-    if (pBackground != nullptr)
-    {
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size, offset);
-        else
-            pBackground->draw(context, size, offset);
-    }
+    drawBitmap(context, pBackground, size, offset);
     drawHandle(context);
     setDirty(false);
 }
@@ -196,18 +193,6 @@ CMouseEventResult CKnob::onMouseMoved(CPoint& where, const int32_t& buttons)
         listener->valueChanged(this);
     lastPoint = where;
     return kMouseEventHandled;
-}
-
-void CKnob::stepValue(float steps, bool fine)
-{
-    value += steps * (fine ? wheelInc * 0.1f : wheelInc);
-    bounceValue();
-    if (isDirty() && listener != nullptr)
-    {
-        beginEdit();
-        listener->valueChanged(this);
-        endEdit();
-    }
 }
 
 bool CKnob::onWheel(const CPoint&, const float& distance, const int32_t& buttons)

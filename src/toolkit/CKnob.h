@@ -53,8 +53,6 @@ protected:
     virtual void compute();
     // Whether a drag step is linear: the frame's knob mode, flipped while Alt is held.
     bool isLinearDrag(int32_t buttons) const;
-    // Moves the value by steps of the wheel increment (a tenth with Shift) and notifies.
-    void stepValue(float steps, bool fine);
 
     CPoint offset;
     CBitmap* pHandle = nullptr;

@@ -104,12 +104,7 @@ void CParamDisplay::drawText(CDrawContext* context, const char* string, CBitmap*
         return;
     CBitmap* back = newBack != nullptr ? newBack : pBackground;
     if (back != nullptr)
-    {
-        if (bTransparencyEnabled)
-            back->drawTransparent(context, size, backOffset);
-        else
-            back->draw(context, size, backOffset);
-    }
+        drawBitmap(context, back, size, backOffset);
     else if (!bTextTransparencyEnabled)
     {
         context->setFillColor(backColor);

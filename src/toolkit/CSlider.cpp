@@ -23,7 +23,10 @@ CSlider::CSlider(const CSlider& other)
     shareReference(pHandle, other.pHandle);
 }
 
-CSlider::~CSlider() { shareReference(pHandle, nullptr); }
+CSlider::~CSlider()
+{
+    shareReference(pHandle, nullptr);
+}
 
 void CSlider::setHandle(CBitmap* handle)
 {
@@ -61,13 +64,7 @@ float CSlider::valueAtPosition(float position) const
 
 void CSlider::draw(CDrawContext* context)
 {
-    if (pBackground != nullptr)
-    {
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size, offset);
-        else
-            pBackground->draw(context, size, offset);
-    }
+    drawBitmap(context, pBackground, size, offset);
     if (pHandle != nullptr)
     {
         const int32_t p = handlePosition();
@@ -134,14 +131,7 @@ bool CSlider::onWheel(const CPoint&, const float& distance, const int32_t& butto
 {
     if (!bMouseEnabled)
         return false;
-    value += distance * ((buttons & kShift) ? wheelInc * 0.1f : wheelInc);
-    bounceValue();
-    if (isDirty() && listener != nullptr)
-    {
-        beginEdit();
-        listener->valueChanged(this);
-        endEdit();
-    }
+    stepValue(distance, (buttons & kShift) != 0);
     return true;
 }
 

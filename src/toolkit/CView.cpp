@@ -15,17 +15,25 @@ CView::CView(const CView& other)
     shareReference(pBackground, other.pBackground);
 }
 
-CView::~CView() { shareReference(pBackground, nullptr); }
+CView::~CView()
+{
+    shareReference(pBackground, nullptr);
+}
+
+void CView::drawBitmap(CDrawContext* context, const CBitmap* bitmap, const CRect& rect,
+                       const CPoint& offset) const
+{
+    if (bitmap == nullptr)
+        return;
+    if (bTransparencyEnabled)
+        bitmap->drawTransparent(context, rect, offset);
+    else
+        bitmap->draw(context, rect, offset);
+}
 
 void CView::draw(CDrawContext* context)
 {
-    if (pBackground != nullptr)
-    {
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size);
-        else
-            pBackground->draw(context, size);
-    }
+    drawBitmap(context, pBackground, size);
     setDirty(false);
 }
 

@@ -124,6 +124,11 @@ public:
     virtual CView* newCopy() const { return new CView(*this); }
 
 protected:
+    // Draws the part of bitmap from offset on into rect: transparently while the view's
+    // transparency is on, plainly otherwise. A null bitmap draws nothing.
+    void drawBitmap(CDrawContext* context, const CBitmap* bitmap, const CRect& rect,
+                    const CPoint& offset = {0, 0}) const;
+
     CRect size;
     CRect mouseableArea;
     CFrame* pParentFrame = nullptr;

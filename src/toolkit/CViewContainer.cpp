@@ -131,10 +131,7 @@ void CViewContainer::drawBackgroundRect(CDrawContext* context, const CRect& upda
     {
         const CPoint from{backgroundOffset.x + area.left - size.left,
                           backgroundOffset.y + area.top - size.top};
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, area, from);
-        else
-            pBackground->draw(context, area, from);
+        drawBitmap(context, pBackground, area, from);
     }
     else if (!bTransparencyEnabled)
     {

@@ -49,13 +49,7 @@ int32_t CVuMeter::litLength(float val) const
 
 void CVuMeter::draw(CDrawContext* context)
 {
-    if (offBitmap != nullptr)
-    {
-        if (bTransparencyEnabled)
-            offBitmap->drawTransparent(context, size);
-        else
-            offBitmap->draw(context, size);
-    }
+    drawBitmap(context, offBitmap, size);
     if (onBitmap != nullptr)
     {
         const int32_t lit = litLength(value);
@@ -68,10 +62,7 @@ void CVuMeter::draw(CDrawContext* context)
             r.top = r.bottom - lit;
             from.y = size.height() - lit;
         }
-        if (bTransparencyEnabled)
-            onBitmap->drawTransparent(context, r, from);
-        else
-            onBitmap->draw(context, r, from);
+        drawBitmap(context, onBitmap, r, from);
     }
     setDirty(false);
 }

@@ -82,6 +82,34 @@ TEST_F(HeadlessFrameTest, SliderDrawsItsHandleAndFollowsTheDrag)
     EXPECT_EQ(editor.log.back(), "end 2");
 }
 
+TEST_F(HeadlessFrameTest, SliderWheelAndArrowKeysStepByTheWheelIncrementInAnEdit)
+{
+    auto* slider =
+        new CHorizontalSlider(CRect(0, 0, 110, 10), &listener, 4, 0, 100, nullptr, nullptr);
+    frame->addView(slider);
+    press(5, 5);
+    release(5, 5); // the slider takes the keys from now on
+    const std::vector<std::string> gesture{"begin 4", "editor begin 4", "changed 4", "editor end 4",
+                                           "end 4"};
+    slider->setValue(0.5f);
+    slider->setDirty(false);
+    editor.log.clear();
+    window().wheel(50, 5, 1.0f, 0);
+    EXPECT_NEAR(slider->getValue(), 0.6f, 1e-5f);
+    EXPECT_EQ(editor.log, gesture);
+    editor.log.clear();
+    key(VKEY_LEFT, 0, MODIFIER_SHIFT); // Shift: a tenth of the increment
+    EXPECT_NEAR(slider->getValue(), 0.59f, 1e-5f);
+    EXPECT_EQ(editor.log, gesture);
+    // At the end the value stays and nobody hears of it.
+    slider->setValue(1.0f);
+    slider->setDirty(false);
+    editor.log.clear();
+    window().wheel(50, 5, 2.0f, 0);
+    EXPECT_EQ(slider->getValue(), 1.0f);
+    EXPECT_TRUE(editor.log.empty());
+}
+
 TEST_F(HeadlessFrameTest, ParamDisplayDrawsTheConvertedTextOnItsBackColour)
 {
     auto* display = new CParamDisplay(CRect(0, 0, 100, 20));
