@@ -248,14 +248,9 @@ int32_t CFrame::getKnobMode() const
 
 void CFrame::setTooltipSupport(CTooltipSupport* support)
 {
-    if (support != nullptr)
-        support->remember();
     if (pTooltipSupport != nullptr)
-    {
         pTooltipSupport->hide();
-        pTooltipSupport->forget();
-    }
-    pTooltipSupport = support;
+    shareReference(pTooltipSupport, support);
 }
 
 int32_t CFrame::onWindowCommand(const CWindowCommand& command)

@@ -61,11 +61,9 @@ void CSplashScreen::unSplash()
 {
     setDirty();
     value = 0.0f;
+    // Clearing the modal view invalidates the area it covered.
     if (pParentFrame != nullptr && pParentFrame->getModalView() == splashView)
-    {
-        splashView->invalid();
         pParentFrame->setModalView(nullptr);
-    }
 }
 
 bool CSplashScreen::isTypeOf(const char* className) const
