@@ -31,10 +31,7 @@ FuzzedPlugIn::FuzzedPlugIn()
     plugIn->initialize();
     m_effect = plugIn->getAeffect();
     dispatch(vst2::effOpen);
-    void* bank = nullptr;
-    const vst2::intptr size = dispatch(vst2::effGetChunk, 0, 0, &bank);
-    const auto* bytes = static_cast<const unsigned char*>(bank);
-    m_factoryBank.assign(bytes, bytes + size);
+    m_factoryBank = chunk(false);
 }
 
 FuzzedPlugIn& FuzzedPlugIn::reset()
@@ -57,6 +54,16 @@ vst2::intptr FuzzedPlugIn::dispatch(vst2::int32 opcode, vst2::int32 index, vst2:
                                     void* ptr, float opt)
 {
     return m_effect->dispatcher(m_effect, opcode, index, value, ptr, opt);
+}
+
+std::vector<unsigned char> FuzzedPlugIn::chunk(bool isPreset)
+{
+    void* data = nullptr;
+    const vst2::intptr size = dispatch(vst2::effGetChunk, isPreset ? 1 : 0, 0, &data);
+    if (size <= 0 || data == nullptr)
+        fuzzFault("effGetChunk gives no chunk");
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    return std::vector<unsigned char>(bytes, bytes + size);
 }
 
 std::string FuzzedPlugIn::text(vst2::int32 opcode, vst2::int32 index, std::size_t limit)

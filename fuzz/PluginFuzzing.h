@@ -25,6 +25,9 @@ public:
     vst2::intptr dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
                           void* ptr = nullptr, float opt = 0.0f);
 
+    // The plug-in's chunk, copied: the bank or the current program. A plug-in that gives none
+    // is a fault.
+    std::vector<unsigned char> chunk(bool isPreset);
     // The text the plug-in writes for opcode into a host buffer of exactly limit bytes.
     std::string text(vst2::int32 opcode, vst2::int32 index, std::size_t limit);
     // Every parameter finite and its texts within the host conventions.

@@ -30,11 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plugIn.text(vst2::effGetProgramName, 0, vst2::kVstMaxProgNameLen) != shown)
         fuzzFault("the name changed when switching programs");
 
-    void* bank = nullptr;
-    const vst2::intptr bankSize = plugIn.dispatch(vst2::effGetChunk, 0, 0, &bank);
-    const auto* bytes = static_cast<const unsigned char*>(bank);
-    std::vector<unsigned char> copy(bytes, bytes + bankSize);
-    plugIn.dispatch(vst2::effSetChunk, 0, bankSize, copy.data());
+    std::vector<unsigned char> bank = plugIn.chunk(false);
+    plugIn.dispatch(vst2::effSetChunk, 0, static_cast<vst2::intptr>(bank.size()), bank.data());
     if (plugIn.text(vst2::effGetProgramName, 0, vst2::kVstMaxProgNameLen) != shown)
         fuzzFault("the name changed through a bank round trip");
     return 0;

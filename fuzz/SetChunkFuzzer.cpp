@@ -12,16 +12,6 @@
 namespace
 {
 
-std::vector<unsigned char> chunkOf(FuzzedPlugIn& plugIn, bool isPreset)
-{
-    void* data = nullptr;
-    const vst2::intptr size = plugIn.dispatch(vst2::effGetChunk, isPreset ? 1 : 0, 0, &data);
-    if (size <= 0 || data == nullptr)
-        fuzzFault("effGetChunk gives no chunk");
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    return std::vector<unsigned char>(bytes, bytes + size);
-}
-
 // The 32-bit word around byte i, as stored.
 std::string hexWord(const std::vector<unsigned char>& bytes, std::size_t i)
 {
@@ -46,16 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedPlugIn& plugIn = FuzzedPlugIn::reset();
     std::vector<unsigned char> chunk(data + 1, data + size);
     if (fitted)
-        chunk.resize(chunkOf(plugIn, isPreset).size());
+        chunk.resize(plugIn.chunk(isPreset).size());
     // The plug-in reads the chunk only during the call; a copy of its own size shows overreads.
     plugIn.dispatch(vst2::effSetChunk, isPreset ? 1 : 0, static_cast<vst2::intptr>(chunk.size()),
                     chunk.empty() ? nullptr : chunk.data());
     plugIn.checkParameters();
 
-    std::vector<unsigned char> given = chunkOf(plugIn, isPreset);
+    std::vector<unsigned char> given = plugIn.chunk(isPreset);
     plugIn.dispatch(vst2::effSetChunk, isPreset ? 1 : 0, static_cast<vst2::intptr>(given.size()),
                     given.data());
-    const std::vector<unsigned char> again = chunkOf(plugIn, isPreset);
+    const std::vector<unsigned char> again = plugIn.chunk(isPreset);
     for (std::size_t i = 0; i < given.size() || i < again.size(); ++i)
         if (i >= given.size() || i >= again.size() || given[i] != again[i])
             fuzzFault("the chunk the plug-in gave does not come back from byte " +
