@@ -64,8 +64,7 @@ CPluginBasis::CPluginBasis(vst2::audioMasterCallback audioMaster, int numInputs,
                            vst2::int32 uniqueId, int numParameters, int numStoredParameters,
                            int numPrograms)
     : AudioEffectX(audioMaster, numPrograms, numParameters), m_nParameters(numParameters),
-      m_nStoredParameters(numStoredParameters), m_nPrograms(numPrograms),
-      m_nNameIndex(numStoredParameters), m_nProgramNameSize(kProgramNameSize), m_nProgramSize(0),
+      m_nStoredParameters(numStoredParameters), m_nPrograms(numPrograms), m_nProgramSize(0),
       m_pPrograms(nullptr), m_nInputs(numInputs), m_nOutputs(numOutputs), m_bReady(false),
       m_bProcessing(false), m_bRecreating(false), m_fRate(sampleRate), m_nMaxBlock(blockSize)
 {
@@ -151,18 +150,23 @@ void CPluginBasis::getParameterLabel(vst2::int32 index, char* label)
     platform::utf8ToAnsiInPlace(label, vst2::kTextScratchSize);
 }
 
-unsigned char* CPluginBasis::programRecord(int program) const
+unsigned char** CPluginBasis::programRow(int program) const
 {
     if (m_pPrograms == nullptr || !validProgram(program))
         return nullptr;
-    return m_pPrograms[program * (m_nStoredParameters + 1)];
+    return m_pPrograms + program * (m_nStoredParameters + 1);
+}
+
+unsigned char* CPluginBasis::programRecord(int program) const
+{
+    unsigned char** row = programRow(program);
+    return row != nullptr ? row[0] : nullptr;
 }
 
 char* CPluginBasis::programName(int program) const
 {
-    if (m_pPrograms == nullptr || !validProgram(program))
-        return nullptr;
-    return reinterpret_cast<char*>(m_pPrograms[program * (m_nStoredParameters + 1) + m_nNameIndex]);
+    unsigned char** row = programRow(program);
+    return row != nullptr ? reinterpret_cast<char*>(row[m_nStoredParameters]) : nullptr;
 }
 
 void CPluginBasis::setProgram(vst2::int32 program)
@@ -178,7 +182,7 @@ void CPluginBasis::setProgramName(const char* name)
 {
     char* target = programName(curProgram);
     if (target != nullptr)
-        vst2::copyHostText(target, name != nullptr ? name : "", m_nProgramNameSize);
+        vst2::copyHostText(target, name != nullptr ? name : "", kProgramNameSize);
 }
 
 void CPluginBasis::getProgramName(char* name)
@@ -190,7 +194,7 @@ void CPluginBasis::getProgramNameOf(char* name, int program)
 {
     // A name field from a chunk may hold no zero: reading stops at the end of the field.
     const char* source = programName(program);
-    vst2::copyHostText(name, source != nullptr ? source : "", m_nProgramNameSize);
+    vst2::copyHostText(name, source != nullptr ? source : "", kProgramNameSize);
 }
 
 bool CPluginBasis::initialize()
@@ -206,7 +210,7 @@ void CPluginBasis::initPrograms()
     int valueBytes = 0;
     for (int k = 0; k < m_nStoredParameters; ++k)
         valueBytes += m_pOpcodes->getDataSize(k);
-    const int recordSize = valueBytes + m_nProgramNameSize;
+    const int recordSize = valueBytes + kProgramNameSize;
     const std::size_t rowLength = static_cast<std::size_t>(m_nStoredParameters) + 1;
     const std::size_t rowBytes = sizeof(unsigned char*) * rowLength * m_nPrograms;
     const std::size_t storeBytes = rowBytes + static_cast<std::size_t>(recordSize) * m_nPrograms;
@@ -223,14 +227,14 @@ void CPluginBasis::initPrograms()
             row[k] = slot;
             slot += m_pOpcodes->getDataSize(k);
         }
-        row[m_nNameIndex] = slot;
+        row[m_nStoredParameters] = slot;
     }
     m_nProgramSize = recordSize;
 
     for (int p = 0; p < m_nPrograms; ++p)
     {
         storeProgram(p);
-        std::snprintf(programName(p), m_nProgramNameSize, "Init %d", p + 1);
+        std::snprintf(programName(p), kProgramNameSize, "Init %d", p + 1);
     }
     loadFactoryPrograms();
     // Program 1 and its values are current from the start, with or without an editor.
@@ -239,9 +243,9 @@ void CPluginBasis::initPrograms()
 
 void CPluginBasis::storeProgram(int program)
 {
-    if (m_pOpcodes == nullptr || programRecord(program) == nullptr)
+    unsigned char** row = programRow(program);
+    if (m_pOpcodes == nullptr || row == nullptr)
         return;
-    unsigned char** row = m_pPrograms + program * (m_nStoredParameters + 1);
     for (int k = 0; k < m_nStoredParameters; ++k)
     {
         if (m_pOpcodes->isDataParameter(k))
@@ -258,9 +262,9 @@ void CPluginBasis::storeProgram(int program)
 
 void CPluginBasis::loadProgram(int program)
 {
-    if (m_pOpcodes == nullptr || programRecord(program) == nullptr)
+    unsigned char** row = programRow(program);
+    if (m_pOpcodes == nullptr || row == nullptr)
         return;
-    unsigned char** row = m_pPrograms + program * (m_nStoredParameters + 1);
     m_pOpcodes->beginLoad();
     for (int k = 0; k < m_nStoredParameters; ++k)
     {

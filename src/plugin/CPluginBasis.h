@@ -100,7 +100,9 @@ protected:
     virtual const char* factoryBankText() const = 0;
     virtual std::size_t factoryBankLength() const = 0;
 
-    // The record of program p (m_nProgramSize bytes), or null before the store exists.
+    // The slot pointers of program p, one a stored parameter and then the name; the record of
+    // program p (m_nProgramSize bytes, its first slot); its name. Null before the store exists.
+    unsigned char** programRow(int program) const;
     unsigned char* programRecord(int program) const;
     char* programName(int program) const;
     bool validProgram(int program) const { return program >= 0 && program < m_nPrograms; }
@@ -109,8 +111,6 @@ protected:
     int m_nParameters;
     int m_nStoredParameters;
     int m_nPrograms;
-    int m_nNameIndex;
-    int m_nProgramNameSize;
     int m_nProgramSize;
     std::unique_ptr<unsigned char[]> m_pProgramStore; // the rows, then the records
     unsigned char** m_pPrograms;                      // per program: the slots, then the name
