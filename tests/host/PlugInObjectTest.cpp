@@ -2,6 +2,7 @@
 #include "params/LumoReverbOpcodes.h"
 #include "plugin/LumoReverbPlugIn.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -113,6 +114,27 @@ TEST(PlugInObject, RoleMapIsStandardFivePointOneUntilAnArrangementArrives)
     EXPECT_EQ(p->roleMap(), kStandard);
     EXPECT_TRUE(p->setSpeakerArrangement(nullptr, nullptr));
     EXPECT_EQ(p->roleMap(), kStandard);
+}
+
+TEST(PlugInObject, RefusedRatesAndBlockSizesLeaveTheNextEngineAsItWas)
+{
+    auto p = makePlugIn();
+    p->setSampleRate(48000.0f);
+    p->setBlockSize(512);
+    for (float rate : {0.0f, -44100.0f, NAN, INFINITY, 1e6f})
+        p->setSampleRate(rate);
+    for (int size : {0, -5, CPluginBasis::kMaxBlockSize + 1})
+        p->setBlockSize(size);
+    EXPECT_EQ(p->currentSampleRate(), 48000.0f);
+    EXPECT_EQ(p->currentBlockSize(), 512);
+
+    // A longer block raises the size, a call beyond the largest block only up to it.
+    p->resume();
+    Channels in(6, 70000), out(6, 70000);
+    p->processReplacing(in.ptrs(), out.ptrs(), 600);
+    EXPECT_EQ(p->currentBlockSize(), 600);
+    p->processReplacing(in.ptrs(), out.ptrs(), 70000);
+    EXPECT_EQ(p->currentBlockSize(), CPluginBasis::kMaxBlockSize);
 }
 
 TEST(PlugInObject, ProgramLoadReachesTheEngineOnlyAfterItCompletes)
