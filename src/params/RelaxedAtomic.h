@@ -5,8 +5,8 @@
 // A value shared between the host's threads and the audio thread, read and written whole.
 // Relaxed ordering is enough for a value that stands for itself; a change mark exchanges with
 // an order, so that whoever clears a mark sees the value written before it was set. The
-// hand-overs of the engine (ready/processing) and the load depth use their own atomics. Copying copies the value,
-// so records that hold such fields stay plain copyable records.
+// hand-overs of the engine (ready/processing) and the load depth use their own atomics. Copying
+// copies the value, so records that hold such fields stay plain copyable records.
 template <typename T> class RelaxedAtomic
 {
 public:
