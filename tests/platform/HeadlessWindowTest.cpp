@@ -265,3 +265,21 @@ TEST_F(HeadlessWindowTest, DrawnContentIsShownWhereItIsReportedChanged)
     EXPECT_EQ(shownPixel(window, 55, 15), 0xff00ff00u);
     EXPECT_EQ(shownPixel(window, 15, 15), 0xffff0000u);
 }
+
+TEST_F(HeadlessWindowTest, AButtonTooltipLeavesNoTraceWhenThePointerMovedOnTheButtonFirst)
+{
+    platform::ButtonSetup setup;
+    setup.rect = {10, 10, 60, 30};
+    setup.tooltip = "Resets every parameter";
+    auto button = window.createButton(setup);
+    window.mouseMoved(20, 20, 0);
+    window.advanceTime(500);
+    window.pumpEvents();
+    ASSERT_TRUE(window.isTooltipShown());
+    // The tooltip's face, below the pointer.
+    EXPECT_NE(shownPixel(window, 24, 44), 0u);
+    window.mouseMoved(50, 12, 0); // still on the button
+    window.mouseMoved(150, 80, 0);
+    EXPECT_FALSE(window.isTooltipShown());
+    EXPECT_EQ(shownPixel(window, 24, 44), 0u);
+}

@@ -13,6 +13,8 @@ namespace
 
 // How long the pointer rests on a button before its tooltip shows, in milliseconds.
 constexpr uint32_t kButtonTooltipDelayMs = 500;
+// A button's tooltip sits this far below the pointer, clear of the cursor's image.
+constexpr int32_t kButtonTooltipBelowPointer = 20;
 
 void setColor(cairo_t* cr, uint32_t argb)
 {
@@ -683,8 +685,8 @@ void DrawnWindow::mouseMoved(int32_t x, int32_t y, int32_t buttons)
     }
     if (over != nullptr)
     {
-        tooltipX_ = x;
-        tooltipY_ = y;
+        hoverX_ = x;
+        hoverY_ = y;
         return;
     }
     if (listener_ != nullptr)
@@ -706,9 +708,7 @@ void DrawnWindow::checkHover()
         return;
     if (nowMs() - hoverSince_ < kButtonTooltipDelayMs)
         return;
-    const int32_t x = tooltipX_;
-    const int32_t y = tooltipY_ + 20;
-    showTooltip(x, y, hovered_->setup().tooltip);
+    showTooltip(hoverX_, hoverY_ + kButtonTooltipBelowPointer, hovered_->setup().tooltip);
     hoverTooltip_ = true;
 }
 

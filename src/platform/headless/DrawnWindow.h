@@ -85,6 +85,10 @@ private:
     bool swallowed_ = false;
     Button* hovered_ = nullptr;
     uint32_t hoverSince_ = 0;
+    // Where the pointer last was on the hovered button; the tooltip's own place is kept
+    // apart, since the area it covers is what hiding it redraws.
+    int32_t hoverX_ = 0;
+    int32_t hoverY_ = 0;
     bool hoverTooltip_ = false;
     bool tooltipShown_ = false;
     int32_t tooltipX_ = 0;
