@@ -60,14 +60,19 @@ TEST(Bitmap, HeaderAskingForTooManyPixelsIsRefused)
     EXPECT_EQ(huge.getWidth(), 0);
 }
 
+namespace
+{
+// Tells through gone when it deletes itself.
+struct Probe : CReferenceCounter
+{
+    explicit Probe(bool& gone) : gone_(gone) {}
+    ~Probe() override { gone_ = true; }
+    bool& gone_;
+};
+} // namespace
+
 TEST(ReferenceCounter, StartsAtOneAndDeletesItselfAtZero)
 {
-    struct Probe : CReferenceCounter
-    {
-        explicit Probe(bool& gone) : gone_(gone) {}
-        ~Probe() override { gone_ = true; }
-        bool& gone_;
-    };
     bool gone = false;
     auto* probe = new Probe(gone);
     EXPECT_EQ(probe->getNbReference(), 1);
@@ -77,4 +82,31 @@ TEST(ReferenceCounter, StartsAtOneAndDeletesItselfAtZero)
     EXPECT_FALSE(gone);
     probe->forget();
     EXPECT_TRUE(gone);
+}
+
+TEST(ReferenceCounter, ShareReferenceKeepsTheNewObjectAndLetsTheOldOneGo)
+{
+    bool firstGone = false;
+    bool secondGone = false;
+    auto* first = new Probe(firstGone);
+    auto* second = new Probe(secondGone);
+    Probe* slot = nullptr;
+    shareReference(slot, first);
+    EXPECT_EQ(slot, first);
+    EXPECT_EQ(first->getNbReference(), 2);
+    // The same object again: remembered before it is forgotten, so it stays.
+    shareReference(slot, first);
+    EXPECT_EQ(first->getNbReference(), 2);
+    first->forget(); // the creator's reference
+    shareReference(slot, first);
+    EXPECT_FALSE(firstGone);
+    EXPECT_EQ(first->getNbReference(), 1);
+    shareReference(slot, second);
+    EXPECT_TRUE(firstGone);
+    EXPECT_EQ(slot, second);
+    EXPECT_EQ(second->getNbReference(), 2);
+    second->forget();
+    shareReference(slot, nullptr);
+    EXPECT_TRUE(secondGone);
+    EXPECT_EQ(slot, nullptr);
 }
