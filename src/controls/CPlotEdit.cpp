@@ -65,9 +65,8 @@ CPlotEdit::~CPlotEdit() = default;
 void CPlotEdit::initPlot()
 {
     layoutCurve();
-    m_nCount = 2;
     m_transforms.fill(Transform(false));
-    m_nX4 = m_nWidth;
+    // The setters below read the values that follow theirs.
     m_fValues.fill(0.5f);
     setDirectTimeRange(0, m_nWidth / 2);
     setDirectLevelRange(0, static_cast<int32_t>(m_nHeight * 0.8));

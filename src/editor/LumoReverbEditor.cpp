@@ -79,7 +79,6 @@ void LumoReverbEditor::createPlot(const ControlDescription& d)
     m_pPlot->setDirectLevel(1.0f);
     m_pPlot->setDelayTime(0.1f);
     m_pPlot->setReverbLevel(1.0f);
-    m_pPlot->setMouseEnabled(true);
     m_pPlot->showDirectLevelHandle(false);
     m_pPlot->showDirectTimeHandle(false);
     m_pPlot->setHandleTags(getTagOfName("KnobPreDelay"), getTagOfName("KnobMix"),
