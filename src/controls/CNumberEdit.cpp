@@ -47,9 +47,8 @@ void CNumberEdit::setText(const char* txt)
     for (char* c = text; *c != '\0'; ++c)
         if (*c == ',')
             *c = '.';
-    float u = 0.0f;
-    if (!parseLeadingFloat(text, u))
-        u = 0.0f;
+    float u = 0.0f; // stays 0 when the text reads as no number
+    parseLeadingFloat(text, u);
     value = clampValue(u);
 }
 
