@@ -67,7 +67,10 @@ TEST_F(AboutBoxTest, LeavingTheFrameOpenClosesIt)
 {
     press(20, 20);
     ASSERT_EQ(frame->getModalView(), about->getSplashView());
+    ASSERT_EQ(listener.changes, 1);
     frame->removeView(about);
     EXPECT_EQ(frame->getModalView(), nullptr);
+    EXPECT_EQ(listener.changes, 2) << "the listener hears that it closed";
     frame->idle();
+    EXPECT_NE(shown(120, 60), kRedCColor);
 }
