@@ -53,9 +53,11 @@ bool bounded(float& v, float lo, float hi)
 } // namespace
 
 LumoReverbAlgo::LumoReverbAlgo(int numIn, float sampleRate, int numOut, int blockSize)
-    : CAlgoBasis(numIn, sampleRate, numOut, blockSize), m_mixSmoother(0.01f),
-      m_front(static_cast<int>(sampleRate), 1, 2), m_surround(static_cast<int>(sampleRate), 1, 2),
-      m_centre(static_cast<int>(sampleRate), 1, 1),
+    : CAlgoBasis(numIn, sampleRate, numOut, blockSize), standardLib::CLimitSamples<float>(
+                                                            numIn, blockSize,
+                                                            numOut == 0 ? numIn : numOut),
+      m_mixSmoother(0.01f), m_front(static_cast<int>(sampleRate), 1, 2),
+      m_surround(static_cast<int>(sampleRate), 1, 2), m_centre(static_cast<int>(sampleRate), 1, 1),
       m_pFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))),
       m_surroundDelay(1, 0, blockSize), m_sizeToDelay(kSizeToDelayPoints, 4),
       m_nExcluded(0), m_mixedChannels{}, m_bTankWrites{}, m_bFrontRuns(false),
@@ -92,9 +94,14 @@ void LumoReverbAlgo::silenceTails()
     m_surroundDelay.clear();
 }
 
+void LumoReverbAlgo::processBlock(float** in, float** out, int count)
+{
+    standardLib::CLimitSamples<float>::process(in, out, count);
+}
+
 void LumoReverbAlgo::setRouting(const int* roleMap)
 {
-    const int numIn = m_nNumIn;
+    const int numIn = CAlgoBasis::m_nNumIn;
     std::array<bool, kNumSlots> carriesRole{};
     for (int k = 0; k < kNumSlots; ++k)
     {
@@ -138,9 +145,9 @@ void LumoReverbAlgo::setRouting(const int* roleMap)
     m_bTankWrites[m_nExcluded] = false;
 }
 
-void LumoReverbAlgo::processBlock(float** in, float** out, int count)
+void LumoReverbAlgo::processChunk(float** in, float** out, int count)
 {
-    const int numMixed = m_nNumIn - 1;
+    const int numMixed = CAlgoBasis::m_nNumIn - 1;
     float* feed = m_pFeed.get();
 
     // Down-mix: the mixed channels summed in channel order, times 1 / (numIn - 1).
@@ -255,7 +262,7 @@ void LumoReverbAlgo::setSize(float percent)
     m_centre.setSize(tankSize);
     // Always re-sized, even to the same length: the surround pre-delay restarts from silence.
     const float ms = m_sizeToDelay.interpolate(percent * 0.8f + 4.0f);
-    m_surroundDelay.setDelay(static_cast<int>(ms * m_fSampleRate * 0.001f));
+    m_surroundDelay.setDelay(static_cast<int>(ms * CAlgoBasis::m_fSampleRate * 0.001f));
 }
 
 void LumoReverbAlgo::setDensity(float percent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/CLimitSamples.h"
 #include "dsp/CLinearInterpolator.h"
 #include "dsp/DelayClass.h"
 #include "dsp/SmoothLog.h"
@@ -16,7 +17,7 @@
 //
 // Threads: one thread at a time. The setters and setRouting run between blocks, on the
 // thread that processes.
-class LumoReverbAlgo : public CAlgoBasis
+class LumoReverbAlgo : public CAlgoBasis, public standardLib::CLimitSamples<float>
 {
 public:
     // Role slots of a role map: per slot, the channel that carries the role, or -1.
@@ -35,6 +36,8 @@ public:
     LumoReverbAlgo(int numIn, float sampleRate, int numOut, int blockSize);
     ~LumoReverbAlgo() override;
 
+    using CAlgoBasis::getLatency;
+    using CAlgoBasis::process;
     void resume() override;
     void suspend() override;
     void processBlock(float** in, float** out, int count) override;
@@ -51,6 +54,9 @@ public:
 
     // kNumSlots entries; an entry that names no channel of the engine counts as -1.
     void setRouting(const int* roleMap);
+
+protected:
+    void processChunk(float** in, float** out, int count) override;
 
 private:
     // Silences the tanks and the surround pre-delay; lengths and settings stay.
