@@ -162,6 +162,33 @@ constexpr long kBaseEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask 
                              FocusChangeMask;
 constexpr long kKeyEvents = KeyPressMask | KeyReleaseMask;
 
+// Where a channel's 8 bits go in a pixel of a visual: the mask's lowest bit and its width.
+class ChannelPlace
+{
+public:
+    ChannelPlace() = default;
+    explicit ChannelPlace(unsigned long mask) : mask_(mask)
+    {
+        if (mask == 0)
+            return;
+        while (((mask >> shift_) & 1) == 0)
+            ++shift_;
+        while (((mask >> (shift_ + bits_)) & 1) != 0)
+            ++bits_;
+    }
+    // A channel the visual lacks (mask 0) places nothing.
+    unsigned long place(uint32_t value8) const
+    {
+        const unsigned long scaled = bits_ >= 8 ? value8 << (bits_ - 8) : value8 >> (8 - bits_);
+        return (scaled << shift_) & mask_;
+    }
+
+private:
+    unsigned long mask_ = 0;
+    int shift_ = 0;
+    int bits_ = 0;
+};
+
 class X11Window : public DrawnWindow
 {
 public:
@@ -172,6 +199,9 @@ public:
         XGetWindowAttributes(display_, window_, &a);
         visual_ = a.visual;
         depth_ = a.depth;
+        red_ = ChannelPlace(visual_->red_mask);
+        green_ = ChannelPlace(visual_->green_mask);
+        blue_ = ChannelPlace(visual_->blue_mask);
         gc_ = XCreateGC(display_, window_, 0, nullptr);
     }
     ~X11Window() override
@@ -210,25 +240,14 @@ private:
     ::Window window_;
     Visual* visual_ = nullptr;
     int depth_ = 0;
+    // The visual's channel layout, for screens whose pixels are converted.
+    ChannelPlace red_;
+    ChannelPlace green_;
+    ChannelPlace blue_;
     GC gc_ = nullptr;
     ::Window previousFocus_ = None;
     int previousRevert_ = RevertToParent;
 };
-
-// Where a channel's 8 bits go in a pixel of the visual: the mask's lowest bit and its width.
-unsigned long placeChannel(uint32_t value8, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1) == 0)
-        ++shift;
-    int bits = 0;
-    while (((mask >> (shift + bits)) & 1) != 0)
-        ++bits;
-    const unsigned long scaled = bits >= 8 ? value8 << (bits - 8) : value8 >> (8 - bits);
-    return (scaled << shift) & mask;
-}
 
 void X11Window::present(const IntRect& rect)
 {
@@ -276,9 +295,8 @@ void X11Window::present(const IntRect& rect)
             {
                 const uint32_t p = row[rect.left + static_cast<int32_t>(x)];
                 XPutPixel(converted, static_cast<int>(x), static_cast<int>(y),
-                          placeChannel((p >> 16) & 0xff, visual_->red_mask) |
-                              placeChannel((p >> 8) & 0xff, visual_->green_mask) |
-                              placeChannel(p & 0xff, visual_->blue_mask));
+                          red_.place((p >> 16) & 0xff) | green_.place((p >> 8) & 0xff) |
+                              blue_.place(p & 0xff));
             }
         }
         XPutImage(display_, window_, gc_, converted, 0, 0, rect.left, rect.top, w, h);
