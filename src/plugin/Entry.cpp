@@ -10,8 +10,8 @@ namespace
 
 vst2::AEffect* createEffect(vst2::audioMasterCallback audioMaster)
 {
-    if (audioMaster == nullptr || audioMaster(nullptr, vst2::audioMasterVersion, 0, 0, nullptr,
-                                              0.0f) == 0)
+    if (audioMaster == nullptr ||
+        audioMaster(nullptr, vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == vst2::kNoHostVersion)
         return nullptr;
     try
     {
