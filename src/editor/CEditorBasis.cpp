@@ -233,15 +233,10 @@ void CEditorBasis::close()
         AEffGUIEditor::close();
         return;
     }
-    // Hidden controls go back into the frame, so that the frame releases them.
-    for (int t = 0; t < m_nDescriptions; ++t)
-        if (getControl(t) != nullptr)
-            showControl(t);
-    m_bControlsCreated = false;
+    releaseControls();
     m_bitmaps.clear();
     CFrame* frame = m_pFrame;
     m_pFrame = nullptr;
-    clearSlots();
     frame->forget();
     AEffGUIEditor::close();
 }
@@ -255,6 +250,7 @@ void CEditorBasis::clearSlots()
 
 void CEditorBasis::releaseControls()
 {
+    // Hidden controls go back into the frame, so that the frame releases them.
     for (int t = 0; t < m_nDescriptions; ++t)
         if (getControl(t) != nullptr)
             showControl(t);
