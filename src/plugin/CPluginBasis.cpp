@@ -64,7 +64,8 @@ CPluginBasis::CPluginBasis(vst2::audioMasterCallback audioMaster, int numInputs,
                            vst2::int32 uniqueId, int numParameters, int numStoredParameters,
                            int numPrograms)
     : AudioEffectX(audioMaster, numPrograms, numParameters), m_nParameters(numParameters),
-      m_nStoredParameters(numStoredParameters), m_nPrograms(numPrograms), m_nProgramSize(0),
+      m_nStoredParameters(numStoredParameters), m_nPrograms(numPrograms),
+      m_nNameIndex(numStoredParameters), m_nProgramNameSize(kProgramNameSize), m_nProgramSize(0),
       m_pPrograms(nullptr), m_nInputs(numInputs), m_nOutputs(numOutputs), m_bReady(false),
       m_bProcessing(false), m_bRecreating(false), m_fRate(sampleRate), m_nMaxBlock(blockSize)
 {
@@ -166,7 +167,7 @@ unsigned char* CPluginBasis::programRecord(int program) const
 char* CPluginBasis::programName(int program) const
 {
     unsigned char** row = programRow(program);
-    return row != nullptr ? reinterpret_cast<char*>(row[m_nStoredParameters]) : nullptr;
+    return row != nullptr ? reinterpret_cast<char*>(row[m_nNameIndex]) : nullptr;
 }
 
 void CPluginBasis::setProgram(vst2::int32 program)
@@ -182,7 +183,7 @@ void CPluginBasis::setProgramName(const char* name)
 {
     char* target = programName(curProgram);
     if (target != nullptr)
-        vst2::copyHostText(target, name != nullptr ? name : "", kProgramNameSize);
+        vst2::copyHostText(target, name != nullptr ? name : "", m_nProgramNameSize);
 }
 
 void CPluginBasis::getProgramName(char* name)
@@ -194,7 +195,7 @@ void CPluginBasis::getProgramNameOf(char* name, int program)
 {
     // A name field from a chunk may hold no zero: reading stops at the end of the field.
     const char* source = programName(program);
-    vst2::copyHostText(name, source != nullptr ? source : "", kProgramNameSize);
+    vst2::copyHostText(name, source != nullptr ? source : "", m_nProgramNameSize);
 }
 
 bool CPluginBasis::initialize()
@@ -210,7 +211,7 @@ void CPluginBasis::initPrograms()
     int valueBytes = 0;
     for (int k = 0; k < m_nStoredParameters; ++k)
         valueBytes += m_pOpcodes->getDataSize(k);
-    const int recordSize = valueBytes + kProgramNameSize;
+    const int recordSize = valueBytes + m_nProgramNameSize;
     const std::size_t rowLength = static_cast<std::size_t>(m_nStoredParameters) + 1;
     const std::size_t rowBytes = sizeof(unsigned char*) * rowLength * m_nPrograms;
     const std::size_t storeBytes = rowBytes + static_cast<std::size_t>(recordSize) * m_nPrograms;
@@ -227,14 +228,14 @@ void CPluginBasis::initPrograms()
             row[k] = slot;
             slot += m_pOpcodes->getDataSize(k);
         }
-        row[m_nStoredParameters] = slot;
+        row[m_nNameIndex] = slot;
     }
     m_nProgramSize = recordSize;
 
     for (int p = 0; p < m_nPrograms; ++p)
     {
         storeProgram(p);
-        std::snprintf(programName(p), kProgramNameSize, "Init %d", p + 1);
+        std::snprintf(programName(p), m_nProgramNameSize, "Init %d", p + 1);
     }
     loadFactoryPrograms();
     // Program 1 and its values are current from the start, with or without an editor.

@@ -111,6 +111,8 @@ protected:
     int m_nParameters;
     int m_nStoredParameters;
     int m_nPrograms;
+    int m_nNameIndex;       // slot of the name in a program row: after the stored parameters
+    int m_nProgramNameSize; // bytes of a program's name field
     int m_nProgramSize;
     std::unique_ptr<unsigned char[]> m_pProgramStore; // the rows, then the records
     unsigned char** m_pPrograms;                      // per program: the slots, then the name
