@@ -133,7 +133,6 @@ bool CEditorBasis::createControl(int left, int top, int width, int height, int t
     CBitmap* editorBack = m_bitmaps.getDefault();
     const bool bound = parameter >= 0 && m_pOpcodes != nullptr;
     const float defaultValue = bound ? m_pOpcodes->getDefaultNormalized(parameter) : 0.0f;
-    const std::string tooltip = d.hasToolTip ? tooltipText(d) : std::string();
     const int32_t textStyle = isSystemBack(d) ? kSystemBackStyle : 0;
     const CColor fontColor = colorOf(d.fgColor, m_fontColor);
     const CColor backColor = isSystemBack(d) ? kSystemBackColor : colorOf(d.bgColor, m_backColor);
@@ -168,6 +167,8 @@ bool CEditorBasis::createControl(int left, int top, int width, int height, int t
             type = CVstWButton::kCheckBox;
         else if (isType(d, "WinRadioButton"))
             type = CVstWButton::kRadioButton;
+        // The native window shows the button's tooltip itself, so it takes the text here.
+        const std::string tooltip = d.hasToolTip ? tooltipText(d) : std::string();
         auto* button = new CVstWButton(r, this, m_pFrame, tag, d.ButtonText, type, tooltip.c_str());
         button->setButtonFont(kButtonFace, type == CVstWButton::kRadioButton ? 13 : 12, 0);
         slot = button;
