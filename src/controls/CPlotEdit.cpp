@@ -226,15 +226,27 @@ void CPlotEdit::setHandleTags(int32_t delayTag, int32_t levelTag, int32_t decayT
     m_nDecayTag = decayTag;
 }
 
+CPlotEdit::Handle CPlotEdit::draggableHandleAt(const CPoint& where) const
+{
+    for (Handle h : {kDelayHandle, kDecayHandle, kLevelHandle})
+        if (m_hitAreas[h].pointInside(where))
+            return h;
+    return kNoHandle;
+}
+
 int32_t CPlotEdit::handleTagAt(const CPoint& where) const
 {
-    if (m_hitAreas[kDelayHandle].pointInside(where))
+    switch (draggableHandleAt(where))
+    {
+    case kDelayHandle:
         return m_nDelayTag;
-    if (m_hitAreas[kDecayHandle].pointInside(where))
+    case kDecayHandle:
         return m_nDecayTag;
-    if (m_hitAreas[kLevelHandle].pointInside(where))
+    case kLevelHandle:
         return m_nLevelTag;
-    return -1;
+    default:
+        return -1;
+    }
 }
 
 CMouseEventResult CPlotEdit::onMouseDown(CPoint& where, const int32_t& buttons)
@@ -249,13 +261,7 @@ CMouseEventResult CPlotEdit::onMouseDown(CPoint& where, const int32_t& buttons)
     m_bEditing = true;
     if (pParentFrame != nullptr)
         pParentFrame->beginEdit(m_nEditTag);
-    m_dragged = kNoHandle;
-    for (Handle h : {kDelayHandle, kDecayHandle, kLevelHandle})
-        if (m_bHandleShown[h] && m_hitAreas[h].pointInside(local))
-        {
-            m_dragged = h;
-            break;
-        }
+    m_dragged = draggableHandleAt(local);
     return kMouseEventHandled;
 }
 

@@ -105,6 +105,9 @@ private:
         int32_t b = 0;
     };
 
+    // The delay, decay or level handle whose hit area holds where, checked in that order;
+    // kNoHandle for none. These three are always shown.
+    Handle draggableHandleAt(const CPoint& where) const;
     void setRange(Value which, int32_t a, int32_t b);
     // The transform's pixel for a value.
     int32_t pixelOf(Value which, float value);
