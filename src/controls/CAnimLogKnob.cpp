@@ -25,13 +25,6 @@ int32_t CAnimLogKnob::frameTopForPosition(float position) const
 
 void CAnimLogKnob::draw(CDrawContext* context)
 {
-    if (pBackground != nullptr)
-    {
-        const CPoint from(0, frameTopForPosition(value));
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size, from);
-        else
-            pBackground->draw(context, size, from);
-    }
+    drawBitmap(context, pBackground, size, CPoint(0, frameTopForPosition(value)));
     setDirty(false);
 }
