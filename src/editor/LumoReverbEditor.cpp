@@ -2,11 +2,11 @@
 
 #include "controls/CPlotEdit.h"
 #include "params/COpcodesBasis.h"
+#include "params/NumberText.h"
 #include "toolkit/CControl.h"
 #include "toolkit/CFrame.h"
 #include "vst2/AudioEffect.h"
 
-#include <charconv>
 #include <cstring>
 
 namespace
@@ -19,11 +19,10 @@ constexpr const char* kEditUnits[LumoReverbEditor::kNumVstParameters] = {" ms", 
 // value with two decimals and the unit, written the same whatever the locale.
 void writeWithUnit(float value, const char* unit, char* text)
 {
-    char* const last = text + CEditorBasis::kValueTextSize - 1;
-    auto [end, error] = std::to_chars(text, last, value, std::chars_format::fixed, 2);
-    if (error != std::errc())
-        end = text;
-    const std::size_t room = static_cast<std::size_t>(last - end);
+    char* const end =
+        text + formatFixed2(value, text, static_cast<std::size_t>(CEditorBasis::kValueTextSize));
+    const std::size_t room =
+        static_cast<std::size_t>(text + CEditorBasis::kValueTextSize - 1 - end);
     const std::size_t n = strnlen(unit, room);
     std::memcpy(end, unit, n);
     end[n] = '\0';
