@@ -74,9 +74,8 @@ protected:
 
 TEST_F(ModuleEditor, OpensAndClosesAHundredTimesWhileAnotherThreadAutomates)
 {
-    vst2::ERect* rect = nullptr;
-    host->dispatch(vst2::effEditGetRect, 0, 0, &rect);
-    ASSERT_NE(rect, nullptr);
+    const auto rect = host->editorRect();
+    ASSERT_TRUE(rect);
     EXPECT_EQ(rect->right - rect->left, 365);
     EXPECT_EQ(rect->bottom - rect->top, 341);
 
