@@ -4,8 +4,8 @@
 #include <cstring>
 
 COpcodesBasis::COpcodesBasis(int numParams)
-    : m_ppData(nullptr), m_nParams(numParams > 0 ? numParams : 0), m_nChanged(0),
-      m_nLoadDepth(0), m_pParams(nullptr)
+    : m_ppData(nullptr), m_nParams(numParams > 0 ? numParams : 0), m_nChanged(0), m_nLoadDepth(0),
+      m_pParams(nullptr)
 {
     m_pParams = new ParameterRecord[m_nParams];
     m_ppData = new unsigned char*[m_nParams];
@@ -192,7 +192,10 @@ float COpcodesBasis::getDefaultNormalized(int i) const
     return (m_pParams[i].defaultValue - m_pParams[i].min) * m_pParams[i].scale;
 }
 
-bool COpcodesBasis::isDataParameter(int i) const { return inRange(i) && m_pParams[i].size != 4; }
+bool COpcodesBasis::isDataParameter(int i) const
+{
+    return inRange(i) && m_pParams[i].size != 4;
+}
 
 int COpcodesBasis::getDataSize(int i) const
 {
@@ -206,9 +209,15 @@ float COpcodesBasis::getStepCount(int i) const
     return inRange(i) ? m_pParams[i].stepCount : 0.0f;
 }
 
-int COpcodesBasis::getNumTracks(int i) const { return inRange(i) ? m_pParams[i].nTracks : -1; }
+int COpcodesBasis::getNumTracks(int i) const
+{
+    return inRange(i) ? m_pParams[i].nTracks : -1;
+}
 
-int COpcodesBasis::getStyle(int i) const { return inRange(i) ? m_pParams[i].style : -1; }
+int COpcodesBasis::getStyle(int i) const
+{
+    return inRange(i) ? m_pParams[i].style : -1;
+}
 
 void COpcodesBasis::setControl(int i, int c)
 {
@@ -259,14 +268,16 @@ const ParameterRecord* COpcodesBasis::getRecord(int i) const
     return inRange(i) ? &m_pParams[i] : nullptr;
 }
 
-void COpcodesBasis::beginLoad() { m_nLoadDepth.fetch_add(1, std::memory_order_acq_rel); }
+void COpcodesBasis::beginLoad()
+{
+    m_nLoadDepth.fetch_add(1, std::memory_order_acq_rel);
+}
 
 void COpcodesBasis::endLoad()
 {
     int16_t d = m_nLoadDepth.load(std::memory_order_relaxed);
-    while (d > 0 &&
-           !m_nLoadDepth.compare_exchange_weak(d, static_cast<int16_t>(d - 1),
-                                               std::memory_order_acq_rel))
+    while (d > 0 && !m_nLoadDepth.compare_exchange_weak(d, static_cast<int16_t>(d - 1),
+                                                        std::memory_order_acq_rel))
     {
     }
 }

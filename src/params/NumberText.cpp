@@ -1,7 +1,7 @@
 #include "params/NumberText.h"
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 

@@ -15,27 +15,48 @@ Transform::Transform(float xmin_, float xmax_, float ymin_, float ymax_, bool lo
     setRange(xmin_, xmax_, ymin_, ymax_);
 }
 
-float Transform::forward(const float& x) { return (this->*m_forward)(x); }
-float Transform::inverse(const float& y) { return (this->*m_inverse)(y); }
+float Transform::forward(const float& x)
+{
+    return (this->*m_forward)(x);
+}
+float Transform::inverse(const float& y)
+{
+    return (this->*m_inverse)(y);
+}
 
 void Transform::setRange(float xmin_, float xmax_, float ymin_, float ymax_)
 {
     (this->*m_setRange)(xmin_, xmax_, ymin_, ymax_);
 }
 
-float Transform::getXmin() { return xmin; }
-float Transform::getXmax() { return xmax; }
+float Transform::getXmin()
+{
+    return xmin;
+}
+float Transform::getXmax()
+{
+    return xmax;
+}
 
-float Transform::forwardLinear(const float& x) { return (x - xmin) * slope + ymin; }
+float Transform::forwardLinear(const float& x)
+{
+    return (x - xmin) * slope + ymin;
+}
 
 float Transform::forwardLog(const float& x)
 {
     return std::pow(10.0f, (x - xmin) * slope + ymin);
 }
 
-float Transform::inverseLinear(const float& y) { return (y - ymin) / slope + xmin; }
+float Transform::inverseLinear(const float& y)
+{
+    return (y - ymin) / slope + xmin;
+}
 
-float Transform::inverseLog(const float& y) { return (std::log10(y) - ymin) / slope + xmin; }
+float Transform::inverseLog(const float& y)
+{
+    return (std::log10(y) - ymin) / slope + xmin;
+}
 
 void Transform::setRangeLinear(float xmin_, float xmax_, float ymin_, float ymax_)
 {

@@ -7,8 +7,7 @@
 std::string VersionStamp::text() const
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%d. %d. %d. %d", parts[0], parts[1], parts[2],
-                  parts[3]);
+    std::snprintf(buffer, sizeof(buffer), "%d. %d. %d. %d", parts[0], parts[1], parts[2], parts[3]);
     return buffer;
 }
 

@@ -64,8 +64,14 @@ void AudioEffect::setFlag(int32 flag, bool state)
         cEffect.flags &= ~flag;
 }
 
-void AudioEffect::canProcessReplacing(bool state) { setFlag(effFlagsCanReplacing, state); }
-void AudioEffect::programsAreChunks(bool state) { setFlag(effFlagsProgramChunks, state); }
+void AudioEffect::canProcessReplacing(bool state)
+{
+    setFlag(effFlagsCanReplacing, state);
+}
+void AudioEffect::programsAreChunks(bool state)
+{
+    setFlag(effFlagsProgramChunks, state);
+}
 
 intptr AudioEffect::callHost(int32 opcode, int32 index, intptr value, void* ptr, float opt)
 {
@@ -74,19 +80,34 @@ intptr AudioEffect::callHost(int32 opcode, int32 index, intptr value, void* ptr,
     return audioMaster(&cEffect, opcode, index, value, ptr, opt);
 }
 
-intptr AudioEffect::getMasterVersion() { return callHost(audioMasterVersion); }
+intptr AudioEffect::getMasterVersion()
+{
+    return callHost(audioMasterVersion);
+}
 
-bool AudioEffect::beginEdit(int32 index) { return callHost(audioMasterBeginEdit, index) != 0; }
+bool AudioEffect::beginEdit(int32 index)
+{
+    return callHost(audioMasterBeginEdit, index) != 0;
+}
 
-bool AudioEffect::endEdit(int32 index) { return callHost(audioMasterEndEdit, index) != 0; }
+bool AudioEffect::endEdit(int32 index)
+{
+    return callHost(audioMasterEndEdit, index) != 0;
+}
 
 void AudioEffect::setProgramName(const char*) {}
 
-void AudioEffect::getProgramName(char* name) { copyHostText(name, "", kTextScratchSize); }
+void AudioEffect::getProgramName(char* name)
+{
+    copyHostText(name, "", kTextScratchSize);
+}
 
 void AudioEffect::setParameter(int32, float) {}
 
-float AudioEffect::getParameter(int32) { return 0.0f; }
+float AudioEffect::getParameter(int32)
+{
+    return 0.0f;
+}
 
 void AudioEffect::setParameterAutomated(int32 index, float value)
 {
@@ -94,15 +115,30 @@ void AudioEffect::setParameterAutomated(int32 index, float value)
     callHost(audioMasterAutomate, index, 0, nullptr, value);
 }
 
-void AudioEffect::getParameterLabel(int32, char* label) { copyHostText(label, "", kTextScratchSize); }
+void AudioEffect::getParameterLabel(int32, char* label)
+{
+    copyHostText(label, "", kTextScratchSize);
+}
 
-void AudioEffect::getParameterDisplay(int32, char* text) { copyHostText(text, "", kTextScratchSize); }
+void AudioEffect::getParameterDisplay(int32, char* text)
+{
+    copyHostText(text, "", kTextScratchSize);
+}
 
-void AudioEffect::getParameterName(int32, char* text) { copyHostText(text, "", kTextScratchSize); }
+void AudioEffect::getParameterName(int32, char* text)
+{
+    copyHostText(text, "", kTextScratchSize);
+}
 
-int32 AudioEffect::getChunk(void**, bool) { return 0; }
+int32 AudioEffect::getChunk(void**, bool)
+{
+    return 0;
+}
 
-int32 AudioEffect::setChunk(void*, int32, bool) { return 0; }
+int32 AudioEffect::setChunk(void*, int32, bool)
+{
+    return 0;
+}
 
 void AudioEffect::process(float**, float**, int32) {}
 

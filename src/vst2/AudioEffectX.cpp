@@ -5,18 +5,35 @@
 namespace vst2
 {
 
-AudioEffectX::AudioEffectX(audioMasterCallback audioMaster_, int32 numPrograms_,
-                           int32 numParams_)
+AudioEffectX::AudioEffectX(audioMasterCallback audioMaster_, int32 numPrograms_, int32 numParams_)
     : AudioEffect(audioMaster_, numPrograms_, numParams_)
 {
 }
 
-bool AudioEffectX::getEffectName(char*) { return false; }
-bool AudioEffectX::getVendorString(char*) { return false; }
-bool AudioEffectX::getProductString(char*) { return false; }
-bool AudioEffectX::canParameterBeAutomated(int32) { return true; }
-bool AudioEffectX::string2parameter(int32, char*) { return false; }
-bool AudioEffectX::getProgramNameIndexed(int32, int32, char*) { return false; }
+bool AudioEffectX::getEffectName(char*)
+{
+    return false;
+}
+bool AudioEffectX::getVendorString(char*)
+{
+    return false;
+}
+bool AudioEffectX::getProductString(char*)
+{
+    return false;
+}
+bool AudioEffectX::canParameterBeAutomated(int32)
+{
+    return true;
+}
+bool AudioEffectX::string2parameter(int32, char*)
+{
+    return false;
+}
+bool AudioEffectX::getProgramNameIndexed(int32, int32, char*)
+{
+    return false;
+}
 
 bool AudioEffectX::setSpeakerArrangement(VstSpeakerArrangement*, VstSpeakerArrangement*)
 {
@@ -33,9 +50,15 @@ bool AudioEffectX::getSpeakerArrangement(VstSpeakerArrangement** input,
     return false;
 }
 
-intptr AudioEffectX::vendorSpecific(int32, intptr, void*, float) { return 0; }
+intptr AudioEffectX::vendorSpecific(int32, intptr, void*, float)
+{
+    return 0;
+}
 
-int32 AudioEffectX::canDo(const char*) { return 0; }
+int32 AudioEffectX::canDo(const char*)
+{
+    return 0;
+}
 
 intptr AudioEffectX::dispatcher(int32 opcode, int32 index, intptr value, void* ptr, float opt)
 {

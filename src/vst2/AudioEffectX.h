@@ -22,8 +22,7 @@ public:
     virtual bool canParameterBeAutomated(int32 index);
     virtual bool string2parameter(int32 index, char* text);
     virtual bool getProgramNameIndexed(int32 category, int32 index, char* text);
-    virtual bool setSpeakerArrangement(VstSpeakerArrangement* input,
-                                       VstSpeakerArrangement* output);
+    virtual bool setSpeakerArrangement(VstSpeakerArrangement* input, VstSpeakerArrangement* output);
     virtual bool getSpeakerArrangement(VstSpeakerArrangement** input,
                                        VstSpeakerArrangement** output);
     virtual intptr vendorSpecific(int32 index, intptr value, void* ptr, float opt);

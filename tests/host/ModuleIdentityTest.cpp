@@ -65,17 +65,15 @@ TEST_P(ModuleTyping, TypedValueIsStoredInItsUnitsAndShownWithTwoDecimals)
     EXPECT_EQ(host->parameterDisplay(c.index), c.display);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ModuleTyping,
-                         ::testing::Values(TypedCase{0, "7.126", "7.13"},   // not quantised
-                                           TypedCase{4, "-3", "-3.00"},
-                                           TypedCase{0, "250", "250.00"},
-                                           TypedCase{0, "12,5", "12.50"},
-                                           TypedCase{0, "ms", "0.00"},      // no number
-                                           TypedCase{6, "1000", "100.00"}, // clamped to max
-                                           TypedCase{5, "-99", "-24.00"},  // clamped to min
-                                           TypedCase{4, "nan", "0.00"},
-                                           TypedCase{2, "inf", "100.00"},
-                                           TypedCase{2, "  +40 %", "40.00"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ModuleTyping,
+    ::testing::Values(TypedCase{0, "7.126", "7.13"}, // not quantised
+                      TypedCase{4, "-3", "-3.00"}, TypedCase{0, "250", "250.00"},
+                      TypedCase{0, "12,5", "12.50"}, TypedCase{0, "ms", "0.00"}, // no number
+                      TypedCase{6, "1000", "100.00"},                            // clamped to max
+                      TypedCase{5, "-99", "-24.00"},                             // clamped to min
+                      TypedCase{4, "nan", "0.00"}, TypedCase{2, "inf", "100.00"},
+                      TypedCase{2, "  +40 %", "40.00"}));
 
 TEST_F(ModuleTest, TypedCommaBecomesAPointInTheHostsBuffer)
 {
@@ -150,11 +148,11 @@ TEST_F(ModuleTest, OutsideIndicesChangeNothing)
 
 TEST_F(ModuleTest, NullPointersFromTheHostAreHarmless)
 {
-    for (vst2::int32 op : {vst2::effGetParamName, vst2::effGetParamDisplay, vst2::effGetParamLabel,
-                           vst2::effGetProgramName, vst2::effSetProgramName, vst2::effGetChunk,
-                           vst2::effGetEffectName, vst2::effEditGetRect,
-                           vst2::effGetSpeakerArrangement, vst2::effSetSpeakerArrangement,
-                           vst2::effString2Parameter})
+    for (vst2::int32 op :
+         {vst2::effGetParamName, vst2::effGetParamDisplay, vst2::effGetParamLabel,
+          vst2::effGetProgramName, vst2::effSetProgramName, vst2::effGetChunk,
+          vst2::effGetEffectName, vst2::effEditGetRect, vst2::effGetSpeakerArrangement,
+          vst2::effSetSpeakerArrangement, vst2::effString2Parameter})
         host->dispatch(op, 0, 0, nullptr);
     host->dispatch(vst2::effSetChunk, 0, 920, nullptr);
     EXPECT_EQ(host->programName(), "small room");

@@ -7,9 +7,9 @@
 namespace
 {
 
-const char* const kFactoryNames[10] = {"small room", "small room dark", "med room",
-                                       "med room dark", "large room", "large room dark",
-                                       "church", "large hall", "drum room", "studio"};
+const char* const kFactoryNames[10] = {"small room", "small room dark", "med room", "med room dark",
+                                       "large room", "large room dark", "church",   "large hall",
+                                       "drum room",  "studio"};
 
 TEST_F(ModuleTest, FactoryProgramsByName)
 {

@@ -39,10 +39,10 @@ TEST_P(ParameterTableQuantise, SetNormalizedStoresTheNearestStep)
 INSTANTIATE_TEST_SUITE_P(
     Table, ParameterTableQuantise,
     ::testing::Values(QuantiseCase{0, 1, 0.1f, 0.34f, 0.3f}, QuantiseCase{0, 1, 0.1f, 0.35f, 0.4f},
-                      QuantiseCase{0, 1, 0.0f, 0.34f, 0.34f},     // continuous
-                      QuantiseCase{10, 30, 0.0f, 0.25f, 15.0f},   // continuous, offset range
-                      QuantiseCase{0, 1, 0.1f, 1.5f, 1.5f},       // no clamping
-                      QuantiseCase{0, 250, 0.1f, 0.0001f, 0.0f},  // below half a step from 0
+                      QuantiseCase{0, 1, 0.0f, 0.34f, 0.34f},    // continuous
+                      QuantiseCase{10, 30, 0.0f, 0.25f, 15.0f},  // continuous, offset range
+                      QuantiseCase{0, 1, 0.1f, 1.5f, 1.5f},      // no clamping
+                      QuantiseCase{0, 250, 0.1f, 0.0001f, 0.0f}, // below half a step from 0
                       QuantiseCase{-18, 12, 0.1f, 0.6f, 0.0f}));
 
 TEST(ParameterTable, DefinitionComputesScaleAndStepCount)

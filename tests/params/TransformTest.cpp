@@ -25,14 +25,15 @@ TEST_P(TransformCases, ForwardGivesYAndInverseGivesXBack)
     EXPECT_NEAR(t.inverse(c.y), c.x, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TransformCases,
-    ::testing::Values(Case{0, 1, 10, 110, false, 0.5f, 60, 0}, Case{0, 1, 10, 110, false, 2, 210, 0},
-                      Case{1, 0, 14, 100, false, 1, 14, 0}, Case{1, 0, 14, 100, false, 0, 100, 0},
-                      Case{0, 1, 20, 20000, true, 0, 20, 1e-5f},
-                      Case{0, 1, 20, 20000, true, 1, 20000, 1e-5f},
-                      Case{0, 1, 20, 20000, true, 0.5f, 632.456f, 1e-5f},
-                      Case{0, 1, 20, 20000, true, 2.0f / 3.0f, 2000, 1e-4f}));
+INSTANTIATE_TEST_SUITE_P(Table, TransformCases,
+                         ::testing::Values(Case{0, 1, 10, 110, false, 0.5f, 60, 0},
+                                           Case{0, 1, 10, 110, false, 2, 210, 0},
+                                           Case{1, 0, 14, 100, false, 1, 14, 0},
+                                           Case{1, 0, 14, 100, false, 0, 100, 0},
+                                           Case{0, 1, 20, 20000, true, 0, 20, 1e-5f},
+                                           Case{0, 1, 20, 20000, true, 1, 20000, 1e-5f},
+                                           Case{0, 1, 20, 20000, true, 0.5f, 632.456f, 1e-5f},
+                                           Case{0, 1, 20, 20000, true, 2.0f / 3.0f, 2000, 1e-4f}));
 
 TEST(Transform, EmptyXRangeHasSlopeOne)
 {

@@ -152,8 +152,8 @@ TEST_F(PluginBasis, SwapBytesArrayTurnsWholeWordsOnly)
 
 TEST_F(PluginBasis, WheelReachesNoEditorAndAnswersZero)
 {
-    EXPECT_EQ(plugIn.vendorSpecific(vst2::fourCharCode("stCA"), vst2::fourCharCode("Whee"),
-                                    nullptr, 1.0f),
+    EXPECT_EQ(plugIn.vendorSpecific(vst2::fourCharCode("stCA"), vst2::fourCharCode("Whee"), nullptr,
+                                    1.0f),
               0);
 }
 
