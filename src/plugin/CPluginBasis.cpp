@@ -58,6 +58,14 @@ private:
     std::atomic<bool>& m_flag;
 };
 
+// Every output channel the host passed becomes silence; a missing channel is left out.
+void silence(float** outputs, int channels, int frames)
+{
+    for (int ch = 0; ch < channels; ++ch)
+        if (outputs[ch] != nullptr)
+            std::memset(outputs[ch], 0, sizeof(float) * static_cast<std::size_t>(frames));
+}
+
 } // namespace
 
 CPluginBasis::CPluginBasis(vst2::audioMasterCallback audioMaster, int numInputs, int numOutputs,
@@ -349,7 +357,7 @@ void CPluginBasis::setSampleRate(float rate)
     {
         sampleRate = rate;
         m_fRate.store(rate, std::memory_order_relaxed);
-        const RecreationTurn turn(*this, true);
+        const RecreationTurn turn(*this);
         recreateAlgorithm();
     }
     if (auto* gui = dynamic_cast<vst2::AEffGUIEditor*>(editor))
@@ -364,26 +372,15 @@ void CPluginBasis::setBlockSize(vst2::int32 size)
     m_nMaxBlock.store(size, std::memory_order_relaxed);
 }
 
-CPluginBasis::RecreationTurn::RecreationTurn(CPluginBasis& plugin, bool wait)
-    : m_plugin(plugin), m_bHeld(false)
+CPluginBasis::RecreationTurn::RecreationTurn(CPluginBasis& plugin) : m_plugin(plugin)
 {
-    for (;;)
-    {
-        if (!m_plugin.m_bRecreating.exchange(true, std::memory_order_acquire))
-        {
-            m_bHeld = true;
-            return;
-        }
-        if (!wait)
-            return;
+    while (m_plugin.m_bRecreating.exchange(true, std::memory_order_acquire))
         std::this_thread::yield();
-    }
 }
 
 CPluginBasis::RecreationTurn::~RecreationTurn()
 {
-    if (m_bHeld)
-        m_plugin.m_bRecreating.store(false, std::memory_order_release);
+    m_plugin.m_bRecreating.store(false, std::memory_order_release);
 }
 
 void CPluginBasis::stopProcessing()
@@ -397,21 +394,19 @@ void CPluginBasis::stopProcessing()
 
 void CPluginBasis::processReplacing(float** inputs, float** outputs, vst2::int32 sampleFrames)
 {
-    if (inputs == nullptr || outputs == nullptr || sampleFrames <= 0)
+    if (outputs == nullptr || sampleFrames <= 0)
         return;
-    // The engine renders a call longer than its block size in pieces of that size, so the
-    // engine grows with the blocks up to kMaxBlockSize and takes longer calls whole.
-    const vst2::int32 engineBlock = std::min(sampleFrames, vst2::int32{kMaxBlockSize});
-    if (engineBlock > m_nMaxBlock.load(std::memory_order_relaxed))
-    {
-        m_nMaxBlock.store(engineBlock, std::memory_order_relaxed);
-        const RecreationTurn turn(*this, false);
-        if (turn)
-            recreateAlgorithm();
-    }
+    // A block longer than the engine's is rendered by the engine in pieces of its block size:
+    // building a larger engine here would allocate on the audio thread and cut the tail. The
+    // next engine is built for the longer blocks.
+    if (sampleFrames > m_nMaxBlock.load(std::memory_order_relaxed))
+        m_nMaxBlock.store(std::min(sampleFrames, vst2::int32{kMaxBlockSize}),
+                          std::memory_order_relaxed);
     const ProcessingFlag processing(m_bProcessing);
-    if (m_bReady.load(std::memory_order_seq_cst))
+    if (inputs != nullptr && m_bReady.load(std::memory_order_seq_cst))
         doProcess(inputs, outputs, sampleFrames);
+    else
+        silence(outputs, m_nOutputs, sampleFrames); // the host's buffers never keep what they held
 }
 
 void CPluginBasis::doProcess(float**, float**, vst2::int32) {}

@@ -45,8 +45,11 @@ public:
     void setSampleRate(float rate) override;
     // Host thread. The engine is not touched; the next re-creation uses the size.
     void setBlockSize(vst2::int32 size) override;
-    // Audio thread. A block longer than the block size raises it, to at most kMaxBlockSize, and
-    // re-creates the engine first; the engine renders a longer call in pieces.
+    // Audio thread. Writes every output channel: the engine's rendering while it is ready,
+    // silence otherwise (before the first resume, while another thread re-creates the engine).
+    // A block longer than the block size is rendered in pieces by the engine as it is, never
+    // re-created here; it raises the block size, to at most kMaxBlockSize, for the next engine.
+    // Never allocates.
     void processReplacing(float** inputs, float** outputs, vst2::int32 sampleFrames) override;
 
     vst2::int32 getPlugCategory() override { return vst2::kPlugCategEffect; }
@@ -54,7 +57,7 @@ public:
                                 float opt) override;
 
     // Audio thread, only while the engine is ready and the processing flag is raised. The call
-    // may be longer than the engine's block size (see processReplacing).
+    // may be longer than the engine's block size (see processReplacing); it writes every output.
     virtual void doProcess(float** inputs, float** outputs, vst2::int32 sampleFrames);
     virtual void getProgramNameOf(char* name, int program);
     // Builds the editor and with it the parameter definitions and the programs.
@@ -76,21 +79,18 @@ public:
     int currentBlockSize() const { return m_nMaxBlock.load(std::memory_order_relaxed); }
 
 protected:
-    // One engine re-creation at a time. The host's threads wait for their turn; the audio
-    // thread never waits and skips its re-creation when another one is running (the engine
-    // renders any block length in pieces, so an older engine can take the block).
+    // One engine re-creation at a time: the host's threads wait for their turn. The audio
+    // thread never re-creates the engine.
     class RecreationTurn
     {
     public:
-        RecreationTurn(CPluginBasis& plugin, bool wait);
+        explicit RecreationTurn(CPluginBasis& plugin);
         RecreationTurn(const RecreationTurn&) = delete;
         RecreationTurn& operator=(const RecreationTurn&) = delete;
         ~RecreationTurn();
-        explicit operator bool() const { return m_bHeld; }
 
     private:
         CPluginBasis& m_plugin;
-        bool m_bHeld;
     };
 
     // Clears ready and waits until no block is inside the engine; then the engine may go.

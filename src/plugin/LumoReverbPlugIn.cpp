@@ -78,8 +78,9 @@ LumoReverbPlugIn::~LumoReverbPlugIn() = default;
 
 void LumoReverbPlugIn::resume()
 {
-    const RecreationTurn turn(*this, true);
-    rebuildAlgorithm(true);
+    // The new engine is built silent: resuming it would only clear its lines a second time.
+    const RecreationTurn turn(*this);
+    recreateAlgorithm();
 }
 
 void LumoReverbPlugIn::suspend()
@@ -90,11 +91,6 @@ void LumoReverbPlugIn::suspend()
 
 void LumoReverbPlugIn::recreateAlgorithm()
 {
-    rebuildAlgorithm(false);
-}
-
-void LumoReverbPlugIn::rebuildAlgorithm(bool resumeEngine)
-{
     stopProcessing();
     m_pAlgo.reset();
     createAlgorithm(m_nInputs, static_cast<int>(currentSampleRate()), m_nOutputs);
@@ -102,8 +98,6 @@ void LumoReverbPlugIn::rebuildAlgorithm(bool resumeEngine)
     {
         // A fresh engine is silent: a suspend asked for the old one has nothing left to do.
         m_bSuspendPending.store(false, std::memory_order_relaxed);
-        if (resumeEngine)
-            m_pAlgo->resume();
         setInitialDelay(m_pAlgo->getLatency());
         updateAlgorithmParameters();
         routeEngine(m_roleMap.load(std::memory_order_acquire));

@@ -31,7 +31,7 @@ public:
 
     ~LumoReverbPlugIn() override;
 
-    // Host thread: re-creates the engine, resumed.
+    // Host thread: re-creates the engine; the new one starts silent.
     void resume() override;
     // Host thread: the engine's tails are cleared before the next block it processes.
     void suspend() override;
@@ -59,7 +59,6 @@ protected:
     void dropEditor(vst2::AEffEditor* gui);
 
 private:
-    void rebuildAlgorithm(bool resumeEngine);
     void routeEngine(uint64_t packedRoles);
 
     std::unique_ptr<LumoReverbAlgo> m_pAlgo;

@@ -121,4 +121,20 @@ TEST(Allocation, PlugInBlocksWithAutomationAllocateNothing)
     EXPECT_EQ(g_allocations.load() - before, 0);
 }
 
+TEST(Allocation, BlockLongerThanTheBlockSizeAllocatesNothing)
+{
+    LumoReverbPlugIn plugIn(&quietHost);
+    plugIn.initialize();
+    plugIn.setBlockSize(256);
+    plugIn.resume();
+    Channels in(6, 8192), out(6, 8192);
+    in.noise(43);
+    plugIn.processReplacing(in.ptrs(), out.ptrs(), 256);
+
+    const long before = g_allocations.load();
+    plugIn.processReplacing(in.ptrs(), out.ptrs(), 8192);
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_TRUE(out.allFinite());
+}
+
 } // namespace

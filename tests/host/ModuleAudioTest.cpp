@@ -58,28 +58,48 @@ vst2::VstSpeakerArrangement stereo()
     return a;
 }
 
-TEST_F(ModuleTest, BlocksBeforeTheFirstResumeLeaveTheOutputsUntouched)
+TEST_F(ModuleTest, BlocksWithoutAnEngineWriteSilenceOnEveryOutput)
 {
-    Channels in = impulse(1024), out(kChannels, 1024);
-    out.fill(kSentinel);
-    play(*host, in, out, {1024, 512, 1});
-    for (int ch = 0; ch < kChannels; ++ch)
-        for (float x : out[ch])
-            ASSERT_EQ(x, kSentinel);
-}
-
-TEST_F(ModuleTest, FirstBlockLongerThanTheBlockSizeCreatesTheEngine)
-{
+    // Before the first resume no engine exists, and a first block longer than the block size
+    // builds none on the audio thread: the host's buffers never keep what they held, in place
+    // (the outputs are the inputs) too.
+    for (int frames : {1, 512, 2048})
+    {
+        Channels in = impulse(frames), out(kChannels, frames);
+        out.fill(kSentinel);
+        host->processReplacing(in.ptrs(), out.ptrs(), frames);
+        EXPECT_TRUE(allZero(out)) << frames;
+        in.fill(kSentinel);
+        host->processReplacing(in.ptrs(), in.ptrs(), frames);
+        EXPECT_TRUE(allZero(in)) << frames;
+    }
+    host->resume();
     Channels in = impulse(2048), out(kChannels, 2048);
-    out.fill(kSentinel);
     host->processReplacing(in.ptrs(), out.ptrs(), 2048);
     EXPECT_GE(out[0][0], 1.0f);
-    EXPECT_TRUE(out.allFinite());
-    EXPECT_NE(out[1][2000], kSentinel);
-    // Now 2048 is the block size: the next such block keeps the tail.
-    Channels silence(kChannels, 2048);
-    host->processReplacing(silence.ptrs(), out.ptrs(), 2048);
-    EXPECT_FALSE(allZero(out));
+    EXPECT_TRUE(rings(out[1], 1024, 2048));
+}
+
+TEST_F(ModuleTest, OversizedBlockInTheMiddleSoundsAsTheHostHadSplitIt)
+{
+    // The engine renders the long call in pieces of its block size and keeps its state: the
+    // tail goes on, sample for sample as when the host cuts the call into announced blocks.
+    constexpr int kFrames = 8192;
+    Channels in(kChannels, kFrames), whole(kChannels, kFrames), split(kChannels, kFrames);
+    in.noise(61);
+    for (int j = 2048; j < kFrames; ++j)
+        for (int ch = 0; ch < kChannels; ++ch)
+            in[ch][j] = 0.0f;
+    std::string error;
+    auto other = PluginHost::load(LUMO_MODULE_PATH, error);
+    ASSERT_TRUE(other) << error;
+    host->start(44100.0f, 512);
+    other->start(44100.0f, 512);
+    play(*host, in, whole, {512, 512, 4096, 512});
+    play(*other, in, split, {512});
+    EXPECT_TRUE(rings(whole[1], 1024 + 2048, 1024 + 4096));
+    for (int ch = 0; ch < kChannels; ++ch)
+        EXPECT_EQ(whole[ch], split[ch]) << "channel " << ch;
 }
 
 TEST_F(ModuleTest, SampleRateChangeRecreatesTheEngineAndPushesEveryParameter)

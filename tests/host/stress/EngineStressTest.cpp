@@ -125,4 +125,54 @@ TEST(EngineStress, ProcessingSurvivesEveryHostThreadAtOnce)
     EXPECT_EQ(table.getChangedCount(), marks);
 }
 
+// A careless host re-creates the engine (a new sample rate, a resume) while its audio thread
+// runs. Every block must write every output, finite: buffers the host filled with a marker
+// never come back holding it, whether the block met the engine or a re-creation.
+TEST(EngineStress, EveryBlockWritesEveryOutputWhileAnotherThreadRecreates)
+{
+    constexpr int kFrames = 256;
+    constexpr float kMarker = 8388607.0f;
+    LumoReverbPlugIn plugIn(&quietHost);
+    plugIn.initialize();
+    plugIn.setBlockSize(kFrames);
+    plugIn.resume();
+    std::atomic<bool> stop{false};
+    std::atomic<int> recreations{0};
+    std::thread host(
+        [&]
+        {
+            for (int i = 0; !stop.load(); ++i)
+            {
+                if (i % 2 == 0)
+                    plugIn.setSampleRate(i % 4 == 0 ? 48000.0f : 44100.0f);
+                else
+                    plugIn.resume();
+                recreations.fetch_add(1);
+            }
+        });
+
+    Channels in(6, kFrames), out(6, kFrames);
+    in.noise(52);
+    long blocks = 0, untouched = 0, nonFinite = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        out.fill(kMarker);
+        plugIn.processReplacing(in.ptrs(), out.ptrs(), kFrames);
+        ++blocks;
+        for (int ch = 0; ch < 6; ++ch)
+            for (float x : out[ch])
+            {
+                untouched += x == kMarker ? 1 : 0;
+                nonFinite += std::isfinite(x) ? 0 : 1;
+            }
+    }
+    stop.store(true);
+    host.join();
+
+    EXPECT_EQ(untouched, 0) << "of " << blocks << " blocks";
+    EXPECT_EQ(nonFinite, 0);
+    EXPECT_GT(recreations.load(), 10);
+}
+
 } // namespace
