@@ -12,6 +12,8 @@
 namespace
 {
 
+constexpr int kFrames = 8; // the block size and the length of every rendered block
+
 vst2::intptr fuzzHost(vst2::AEffect*, vst2::int32 opcode, vst2::int32, vst2::intptr, void*, float)
 {
     return opcode == vst2::audioMasterVersion ? vst2::kVstVersion : 0;
@@ -32,16 +34,34 @@ FuzzedPlugIn::FuzzedPlugIn()
     m_effect = plugIn->getAeffect();
     dispatch(vst2::effOpen);
     m_factoryBank = chunk(false);
+    // Built once: an engine per input would cost many times the input.
+    dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    dispatch(vst2::effSetBlockSize, 0, kFrames);
+    dispatch(vst2::effMainsChanged, 0, 1);
+    m_in.assign(m_effect->numInputs, std::vector<float>(kFrames));
+    m_out.assign(m_effect->numOutputs, std::vector<float>(kFrames));
+    for (auto& c : m_in)
+        m_inPtr.push_back(c.data());
+    for (auto& c : m_out)
+        m_outPtr.push_back(c.data());
+    // The labels come from the UI description alone: no input changes them.
+    for (int i = 0; i < m_effect->numParams; ++i)
+        text(vst2::effGetParamLabel, i, vst2::kVstMaxParamStrLen);
 }
 
 FuzzedPlugIn& FuzzedPlugIn::reset()
 {
     static FuzzedPlugIn plugIn;
     // Program 1 first: leaving the current program stores into it, and the bank then
-    // overwrites every program and loads program 1 again.
-    plugIn.dispatch(vst2::effSetProgram, 0, 0);
-    std::vector<unsigned char> bank = plugIn.m_factoryBank;
-    plugIn.dispatch(vst2::effSetChunk, 0, static_cast<vst2::intptr>(bank.size()), bank.data());
+    // overwrites every program and loads program 1 again. The bank goes in as a copy, so that
+    // the plug-in cannot change the original.
+    if (plugIn.dispatch(vst2::effGetProgram) != 0)
+        plugIn.dispatch(vst2::effSetProgram, 0, 0);
+    plugIn.m_bank = plugIn.m_factoryBank;
+    plugIn.dispatch(vst2::effSetChunk, 0, static_cast<vst2::intptr>(plugIn.m_bank.size()),
+                    plugIn.m_bank.data());
+    // The engine stays; suspended, it drops the previous input's tails at its next block.
+    plugIn.dispatch(vst2::effMainsChanged, 0, 0);
     return plugIn;
 }
 
@@ -68,8 +88,11 @@ std::vector<unsigned char> FuzzedPlugIn::chunk(bool isPreset)
 
 std::string FuzzedPlugIn::text(vst2::int32 opcode, vst2::int32 index, std::size_t limit)
 {
-    // A buffer of exactly the conventional size: AddressSanitizer sees any byte beyond it.
-    std::unique_ptr<char[]> buffer(new char[limit]);
+    // A buffer of exactly the conventional size, kept for the run: AddressSanitizer sees any
+    // byte beyond it.
+    std::unique_ptr<char[]>& buffer = m_textBuffers[limit];
+    if (!buffer)
+        buffer.reset(new char[limit]);
     std::memset(buffer.get(), 0x5A, limit);
     dispatch(opcode, index, 0, buffer.get());
     if (std::memchr(buffer.get(), '\0', limit) == nullptr)
@@ -85,38 +108,25 @@ void FuzzedPlugIn::checkParameters()
         if (!std::isfinite(v))
             fuzzFault("parameter " + std::to_string(i) + " reads " + std::to_string(v));
         text(vst2::effGetParamDisplay, i, vst2::kVstMaxParamStrLen);
-        text(vst2::effGetParamLabel, i, vst2::kVstMaxParamStrLen);
     }
     text(vst2::effGetProgramName, 0, vst2::kVstMaxProgNameLen);
 }
 
 void FuzzedPlugIn::render(int blocks)
 {
-    constexpr int kFrames = 64;
-    dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 44100.0f);
-    dispatch(vst2::effSetBlockSize, 0, kFrames);
-    dispatch(vst2::effMainsChanged, 0, 1);
-    std::vector<std::vector<float>> in(m_effect->numInputs, std::vector<float>(kFrames));
-    std::vector<std::vector<float>> out(m_effect->numOutputs, std::vector<float>(kFrames));
-    std::vector<float*> inPtr, outPtr;
-    for (auto& c : in)
-        inPtr.push_back(c.data());
-    for (auto& c : out)
-        outPtr.push_back(c.data());
     std::uint32_t noise = 22222;
     for (int b = 0; b < blocks; ++b)
     {
-        for (auto& c : in)
+        for (auto& c : m_in)
             for (float& x : c)
             {
                 noise = noise * 1664525u + 1013904223u;
                 x = static_cast<float>(noise >> 8) / 16777216.0f - 0.5f;
             }
-        m_effect->processReplacing(m_effect, inPtr.data(), outPtr.data(), kFrames);
-        for (const auto& c : out)
+        m_effect->processReplacing(m_effect, m_inPtr.data(), m_outPtr.data(), kFrames);
+        for (const auto& c : m_out)
             for (float x : c)
                 if (!std::isfinite(x))
                     fuzzFault("a non-finite output sample");
     }
-    dispatch(vst2::effMainsChanged, 0, 0);
 }

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,9 @@
 class FuzzedPlugIn
 {
 public:
-    // The run's one plug-in, set back to its state after set-up (the factory bank, program 1),
-    // so that a crash replays from its input alone. Setting one up per input would cost more
-    // than the input.
+    // The run's one plug-in, set back to its state after set-up (the factory bank, program 1,
+    // the engine's tails dropped), so that a crash replays from its input alone. Setting one up
+    // per input would cost more than the input.
     static FuzzedPlugIn& reset();
 
     ~FuzzedPlugIn(); // effClose
@@ -30,9 +32,10 @@ public:
     std::vector<unsigned char> chunk(bool isPreset);
     // The text the plug-in writes for opcode into a host buffer of exactly limit bytes.
     std::string text(vst2::int32 opcode, vst2::int32 index, std::size_t limit);
-    // Every parameter finite and its texts within the host conventions.
+    // Every parameter finite and its display, and the program name, within the host
+    // conventions (the labels, which no input changes, are checked once at set-up).
     void checkParameters();
-    // A few blocks of noise through the engine, resumed at 44.1 kHz: every sample finite.
+    // A few blocks of noise through the engine (built once, at 44.1 kHz): every sample finite.
     void render(int blocks);
 
 private:
@@ -40,6 +43,11 @@ private:
 
     vst2::AEffect* m_effect = nullptr;
     std::vector<unsigned char> m_factoryBank;
+    std::vector<unsigned char> m_bank; // the copy handed to the plug-in
+    // Made once: allocations cost a sanitized run more than a short block.
+    std::map<std::size_t, std::unique_ptr<char[]>> m_textBuffers;
+    std::vector<std::vector<float>> m_in, m_out;
+    std::vector<float*> m_inPtr, m_outPtr;
 };
 
 // Stops the run with what broke; libFuzzer keeps the input.

@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzzFault("the chunk the plug-in gave does not come back from byte " +
                       std::to_string(i) + " (word " + hexWord(given, i) + " became " +
                       hexWord(again, i) + ")");
-    plugIn.render(2);
+    plugIn.render(1);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <new>
 
 void CVarDelayLine::init(int capacity)
@@ -52,8 +53,9 @@ void CVarDelayLine::setLength(int length, int fadeLength)
 
 void CVarDelayLine::clear()
 {
+    // All bits 0 is the float 0; one memset, which instrumented builds do not slow down.
     if (m_ring.pBuffer != nullptr)
-        std::fill_n(m_ring.pBuffer, m_ring.nMask + 1u, 0.0f);
+        std::memset(m_ring.pBuffer, 0, sizeof(float) * (m_ring.nMask + 1u));
     m_ring.nFadeLength = 0;
 }
 

@@ -179,9 +179,9 @@ CReverbTank::CReverbTank(int sampleRate, int numInputs, int numOutputs)
     for (int i = 0; i < kNumTaps; ++i)
         m_nTaps[i] = samples(static_cast<float>(kTapBase[i]) * x);
     m_outDelayA.init(kOutDelayCapacity);
-    m_outDelayA.setLength(kFade, kFade);
+    m_outDelayA.setLength(kFade, 0);
     m_outDelayB.init(kOutDelayCapacity);
-    m_outDelayB.setLength(kFade, kFade);
+    m_outDelayB.setLength(kFade, 0);
     for (int i = 0; i < kNumAllpasses; ++i)
     {
         m_fAllpassLength[i] = static_cast<float>(kAllpassBase[i]) * x;
@@ -204,7 +204,7 @@ CReverbTank::CReverbTank(int sampleRate, int numInputs, int numOutputs)
         m_variants[0] = &CReverbTank::processMonoToStereo<false>;
         m_variants[1] = &CReverbTank::processMonoToStereo<true>;
     }
-    reset();
+    // Every state starts at 0 and every line is allocated silent: nothing to reset.
 }
 
 void CReverbTank::setPreDelay(float ms)
