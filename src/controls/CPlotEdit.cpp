@@ -307,13 +307,24 @@ CMouseEventResult CPlotEdit::onMouseMoved(CPoint& where, const int32_t& buttons)
 
 CMouseEventResult CPlotEdit::onMouseUp(CPoint&, const int32_t&)
 {
-    if (m_bEditing)
-    {
-        m_bEditing = false;
-        if (pParentFrame != nullptr)
-            pParentFrame->endEdit(m_nEditTag);
-    }
+    endDrag();
     return kMouseEventHandled;
+}
+
+bool CPlotEdit::removed(CView* parent)
+{
+    endDrag();
+    return CCurve::removed(parent);
+}
+
+void CPlotEdit::endDrag()
+{
+    m_dragged = kNoHandle;
+    if (!m_bEditing)
+        return;
+    m_bEditing = false;
+    if (pParentFrame != nullptr)
+        pParentFrame->endEdit(m_nEditTag);
 }
 
 void CPlotEdit::drawPicture(CDrawContext& context) const

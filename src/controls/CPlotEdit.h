@@ -50,6 +50,8 @@ public:
     CMouseEventResult onMouseDown(CPoint& where, const int32_t& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const int32_t& buttons) override;
     CMouseEventResult onMouseMoved(CPoint& where, const int32_t& buttons) override;
+    // Leaving the frame mid-drag ends the drag's gesture: its release will never come here.
+    bool removed(CView* parent) override;
     bool isTypeOf(const char* className) const override;
     CView* newCopy() const override { return new CPlotEdit(*this); }
 
@@ -99,6 +101,9 @@ public:
     Handle getDraggedHandle() const { return m_dragged; }
 
 private:
+    // The drag is over: its gesture, when one is open, ends once.
+    void endDrag();
+
     struct Range
     {
         int32_t a = 0;

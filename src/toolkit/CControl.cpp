@@ -12,20 +12,40 @@ CControl::CControl(const CRect& size_, CControlListener* listener_, int32_t tag_
     setBackground(background);
 }
 
+CControl::CControl(const CControl& other)
+    : CView(other), listener(other.listener), tag(other.tag), value(other.value),
+      oldValue(other.oldValue), defaultValue(other.defaultValue), vmin(other.vmin),
+      vmax(other.vmax), wheelInc(other.wheelInc)
+{
+}
+
 void CControl::beginEdit()
 {
     if (listener != nullptr)
         listener->controlBeginEdit(this);
     if (pParentFrame != nullptr)
+    {
+        ++openGestures;
         pParentFrame->beginEdit(tag);
+    }
 }
 
 void CControl::endEdit()
 {
-    if (pParentFrame != nullptr)
+    if (pParentFrame != nullptr && openGestures > 0)
+    {
+        --openGestures;
         pParentFrame->endEdit(tag);
+    }
     if (listener != nullptr)
         listener->controlEndEdit(this);
+}
+
+bool CControl::removed(CView* parent)
+{
+    while (openGestures > 0)
+        endEdit();
+    return CView::removed(parent);
 }
 
 void CControl::bounceValue()

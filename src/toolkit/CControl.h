@@ -12,7 +12,8 @@ class CControl : public CView
 public:
     CControl(const CRect& size, CControlListener* listener = nullptr, int32_t tag = 0,
              CBitmap* background = nullptr);
-    CControl(const CControl& other) = default;
+    // A copy is not in a frame: it has no gesture open.
+    CControl(const CControl& other);
 
     virtual void setValue(float val) { value = val; }
     virtual float getValue() const { return value; }
@@ -33,9 +34,13 @@ public:
     virtual float getWheelInc() const { return wheelInc; }
 
     // An edit gesture begins or ends: the listener hears it and, while the control is in a
-    // frame, the frame passes it on to the editor with the tag as index.
+    // frame, the frame passes it on to the editor with the tag as index. The frame hears the
+    // end only of a gesture it heard begin.
     virtual void beginEdit();
     virtual void endEdit();
+    // Leaving its frame, the control ends the gestures it still has open there (a drag whose
+    // release will never reach it), each exactly once.
+    bool removed(CView* parent) override;
     // Clamps the value into [min, max].
     virtual void bounceValue();
     // A press of the left button with Ctrl alone resets the value to the default; answers
@@ -61,4 +66,7 @@ protected:
     float vmin = 0.0f;
     float vmax = 1.0f;
     float wheelInc = 0.1f;
+
+private:
+    int32_t openGestures = 0; // begun in the frame and not yet ended there
 };

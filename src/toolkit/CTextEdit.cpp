@@ -151,12 +151,9 @@ void CTextEdit::fieldClosed(const std::string& typed, bool accepted)
 
 bool CTextEdit::removed(CView* parent)
 {
-    if (field_ != nullptr)
-    {
-        // Leaving the frame with the field open: drop the field, end the gesture it began.
-        field_.reset();
-        endEdit();
-    }
+    // Leaving the frame with the field open drops the field, typed text and all; the control
+    // ends the gesture the field began.
+    field_.reset();
     return CParamDisplay::removed(parent);
 }
 

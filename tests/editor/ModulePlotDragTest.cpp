@@ -59,19 +59,6 @@ protected:
         }
         return false;
     }
-    // The editor's own window inside the parent, or 0.
-    ::Window editorWindow()
-    {
-        ::Window root = 0;
-        ::Window up = 0;
-        ::Window* list = nullptr;
-        unsigned int count = 0;
-        XQueryTree(display, parent, &root, &up, &list, &count);
-        const ::Window w = count == 1 ? list[0] : 0;
-        if (list != nullptr)
-            XFree(list);
-        return w;
-    }
     // The pixels of an area of the editor's window, empty when it cannot be read.
     std::vector<unsigned long> pixels(::Window w, const Area& a)
     {
@@ -86,39 +73,6 @@ protected:
         XDestroyImage(image);
         return out;
     }
-    // A pointer event with the left button, sent to the window as the server delivers one.
-    void send(::Window w, int type, int x, int y)
-    {
-        XEvent e{};
-        long mask = PointerMotionMask;
-        if (type == MotionNotify)
-        {
-            e.xmotion.type = MotionNotify;
-            e.xmotion.display = display;
-            e.xmotion.window = w;
-            e.xmotion.root = DefaultRootWindow(display);
-            e.xmotion.x = x;
-            e.xmotion.y = y;
-            e.xmotion.state = Button1Mask;
-            e.xmotion.same_screen = True;
-        }
-        else
-        {
-            e.xbutton.type = type;
-            e.xbutton.display = display;
-            e.xbutton.window = w;
-            e.xbutton.root = DefaultRootWindow(display);
-            e.xbutton.x = x;
-            e.xbutton.y = y;
-            e.xbutton.button = Button1;
-            e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-            e.xbutton.same_screen = True;
-            mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
-        }
-        XSendEvent(display, w, False, mask, &e);
-        XFlush(display);
-    }
-
     std::unique_ptr<PluginHost> host;
 };
 
@@ -142,7 +96,7 @@ TEST_F(ModulePlot, DraggingTheLevelHandleUpRaisesMixAsAnEditGestureAndMovesItsKn
     host->setParameter(0, 0.0f);
     host->setParameter(6, 0.5f);
     ASSERT_EQ(host->dispatch(vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
-    const ::Window editor = editorWindow();
+    const ::Window editor = childWindow();
     ASSERT_NE(editor, 0u);
     std::vector<unsigned long> knob;
     // Once drawn, the knob shows more than one colour.
@@ -167,10 +121,10 @@ TEST_F(ModulePlot, DraggingTheLevelHandleUpRaisesMixAsAnEditGestureAndMovesItsKn
 
     const int x = kPlotLeft + 35;
     const int y = kPlotTop + 56;
-    send(editor, ButtonPress, x, y);
-    send(editor, MotionNotify, x, y - 10);
-    send(editor, MotionNotify, x, y - 20);
-    send(editor, ButtonRelease, x, y - 20);
+    sendPointer(editor, ButtonPress, x, y);
+    sendPointer(editor, MotionNotify, x, y - 10);
+    sendPointer(editor, MotionNotify, x, y - 20);
+    sendPointer(editor, ButtonRelease, x, y - 20);
     std::vector<PluginHost::Request> requests;
     ASSERT_TRUE(idleUntil(
         [&]

@@ -186,6 +186,19 @@ TEST_F(HeadlessFrameTest, EditGesturesReachTheEditorWithTheTag)
               (std::vector<std::string>{"begin 4", "editor begin 4", "editor end 4", "end 4"}));
 }
 
+TEST_F(HeadlessFrameTest, AControlLeavingTheFrameMidGestureEndsItThereOnce)
+{
+    auto* control = new CControl(CRect(0, 0, 10, 10), &listener, 4);
+    frame->addView(control);
+    control->beginEdit();
+    frame->removeView(control, false);
+    control->endEdit(); // the release that comes after the control left
+    frame->addView(control);
+    control->endEdit();
+    EXPECT_EQ(editor.log, (std::vector<std::string>{"begin 4", "editor begin 4", "editor end 4",
+                                                    "end 4", "end 4", "end 4"}));
+}
+
 TEST_F(HeadlessFrameTest, SetSizeResizesTheWindowAndDrawsItAll)
 {
     auto* view = new ProbeView(CRect(250, 10, 260, 20), kRed);

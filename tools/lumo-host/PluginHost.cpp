@@ -65,10 +65,18 @@ bool PluginHost::entryAnswersNull(const std::string& path, vst2::intptr versionA
 
 PluginHost::~PluginHost()
 {
-    if (m_effect != nullptr)
-        m_effect->dispatcher(m_effect, vst2::effClose, 0, 0, nullptr, 0.0f);
+    close();
     if (m_module != nullptr)
         dlclose(m_module);
+}
+
+void PluginHost::close()
+{
+    if (m_effect == nullptr)
+        return;
+    vst2::AEffect* effect = m_effect;
+    m_effect = nullptr;
+    effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0.0f);
 }
 
 vst2::intptr PluginHost::dispatch(vst2::int32 opcode, vst2::int32 index, vst2::intptr value,

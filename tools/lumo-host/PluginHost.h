@@ -32,7 +32,10 @@ public:
 
     PluginHost(const PluginHost&) = delete;
     PluginHost& operator=(const PluginHost&) = delete;
-    ~PluginHost(); // effClose, then unloads the module
+    ~PluginHost(); // effClose unless closed, then unloads the module
+    // effClose now, keeping the module and the requests made until then (takeRequests); no
+    // other call may follow.
+    void close();
 
     vst2::AEffect* effect() const { return m_effect; }
     vst2::intptr dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
