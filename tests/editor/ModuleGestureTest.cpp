@@ -105,7 +105,8 @@ protected:
         return false;
     }
     // Presses at the gesture's point and drags; true once the host heard it begin (and, for a
-    // drag, change the value).
+    // drag, change the value). A few more idle calls take any move still pending (the window
+    // may fold the two into one), so that the drag ends where it was sent.
     bool hold(::Window editor, const Gesture& g)
     {
         seen.clear();
@@ -115,11 +116,13 @@ protected:
             sendPointer(editor, MotionNotify, g.x, g.y - g.up / 2);
             sendPointer(editor, MotionNotify, g.x, g.y - g.up);
         }
+        int settle = 10;
         return idleUntil(
             [&]
             {
-                return countOf(seen, vst2::audioMasterBeginEdit) == 1 &&
-                       (!g.automates || countOf(seen, vst2::audioMasterAutomate) > 0);
+                const bool held = countOf(seen, vst2::audioMasterBeginEdit) == 1 &&
+                                  (!g.automates || countOf(seen, vst2::audioMasterAutomate) > 0);
+                return held && --settle == 0;
             });
     }
     // The gesture as the host heard it: begun once, automation only of Mix inside it, ended
@@ -164,13 +167,16 @@ TEST_P(ModuleGesture, HeldWhenTheEditorClosesEndsExactlyOnce)
     expectOneWholeGesture(gesture);
     EXPECT_EQ(host->getParameter(kMix), held) << "the closing changed the value";
 
-    // Open again: a new gesture begins, changes and ends as ever.
+    // Open again: a new gesture begins, changes and ends as ever. It starts where the first
+    // one left off, since a handle stays under the pointer.
     const ::Window again = openEditor();
     ASSERT_NE(again, 0u);
-    ASSERT_TRUE(hold(again, gesture));
-    if (gesture.up != 0)
+    Gesture next = gesture;
+    next.y -= gesture.up;
+    ASSERT_TRUE(hold(again, next));
+    if (next.up != 0)
     {
-        sendPointer(again, ButtonRelease, gesture.x, gesture.y - gesture.up);
+        sendPointer(again, ButtonRelease, next.x, next.y - next.up);
         ASSERT_TRUE(idleUntil([&] { return countOf(seen, vst2::audioMasterEndEdit) > 0; }));
     }
     else
@@ -182,14 +188,15 @@ TEST_P(ModuleGesture, HeldWhenTheEditorClosesEndsExactlyOnce)
     expectOneWholeGesture(gesture);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, ModuleGesture,
-    ::testing::Combine(::testing::Values(kKnob, kField, kHandle),
-                       ::testing::Values(Closing::EditorClosed, Closing::PlugInClosed)),
-    [](const ::testing::TestParamInfo<ModuleGesture::ParamType>& info)
-    {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == Closing::EditorClosed ? "EditClose" : "Close");
-    });
+INSTANTIATE_TEST_SUITE_P(Controls, ModuleGesture,
+                         ::testing::Combine(::testing::Values(kKnob, kField, kHandle),
+                                            ::testing::Values(Closing::EditorClosed,
+                                                              Closing::PlugInClosed)),
+                         [](const ::testing::TestParamInfo<ModuleGesture::ParamType>& info)
+                         {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Closing::EditorClosed ? "EditClose"
+                                                                                      : "Close");
+                         });
 
 } // namespace
