@@ -1,6 +1,7 @@
 // A small VST 2 plug-in for the tests of lumo-host validate: a stereo gain with two parameters,
-// one program and its chunk. Clean, it passes every check; the environment variable
-// LUMO_TEST_FAULT, read at the entry, gives it one fault that a check must find.
+// one program and its chunk, and an editor for the fault that needs one. Clean, it passes every
+// check; the environment variable LUMO_TEST_FAULT, read at the entry, gives it one fault that a
+// check must find.
 
 #include "vst2/AEffect.h"
 
@@ -26,6 +27,8 @@ enum class Fault
     ChangesLocale,   // effOpen sets the process locale
     ForgetsChunk,    // effSetChunk ignores its bytes
     InPlaceDiffers,  // the block reads inputs it has already overwritten
+    LeavesOutputs,   // every twentieth block returns without writing its outputs
+    GestureLeftOpen, // its editor begins an edit at its first idle and never ends it
 };
 
 Fault faultFromEnvironment()
@@ -46,6 +49,10 @@ Fault faultFromEnvironment()
         return Fault::ForgetsChunk;
     if (f == "in-place-differs")
         return Fault::InPlaceDiffers;
+    if (f == "leaves-outputs")
+        return Fault::LeavesOutputs;
+    if (f == "gesture-left-open")
+        return Fault::GestureLeftOpen;
     return Fault::None;
 }
 
@@ -63,7 +70,11 @@ struct State
 struct Gain
 {
     AEffect effect{};
+    audioMasterCallback host = nullptr;
     Fault fault = Fault::None;
+    ERect editorRect{0, 0, 100, 200};
+    bool editorOpen = false;
+    bool gestureBegun = false;
     State state;
     State chunkCopy;
     float previous[2] = {0.0f, 0.0f}; // the last input sample of each channel
@@ -162,6 +173,26 @@ intptr dispatcher(AEffect* e, int32 opcode, int32 index, intptr value, void* ptr
         return 1;
     case effGetVstVersion:
         return kVstVersion;
+    // The editor (only with the fault GestureLeftOpen) has no window of its own: it stands for
+    // one whose knob the user holds while the host closes it.
+    case effEditGetRect:
+        *static_cast<ERect**>(ptr) = &g.editorRect;
+        return 1;
+    case effEditOpen:
+        g.editorOpen = ptr != nullptr;
+        g.gestureBegun = false;
+        return g.editorOpen ? 1 : 0;
+    case effEditIdle:
+        if (g.editorOpen && !g.gestureBegun)
+        {
+            g.gestureBegun = true;
+            g.host(e, audioMasterBeginEdit, 0, 0, nullptr, 0.0f);
+            g.host(e, audioMasterAutomate, 0, 0, nullptr, g.state.values[0]);
+        }
+        return 0;
+    case effEditClose:
+        g.editorOpen = false;
+        return 0;
     default:
         return 0;
     }
@@ -187,6 +218,8 @@ void processReplacing(AEffect* e, float** in, float** out, int32 frames)
     const float gain = g.state.values[0], smear = g.state.values[1];
     if (g.fault == Fault::Allocates)
         std::free(g_allocate(64));
+    if (g.fault == Fault::LeavesOutputs && ++g.blocks % 20 == 0)
+        return;
     for (int c = 0; c < 2; ++c)
     {
         float previous = g.previous[c];
@@ -213,6 +246,7 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
     if (host == nullptr || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
         return nullptr;
     auto* g = new Gain;
+    g->host = host;
     g->fault = faultFromEnvironment();
     AEffect& e = g->effect;
     e.magic = kEffectMagic;
@@ -224,7 +258,8 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
     e.numParams = kParams;
     e.numInputs = 2;
     e.numOutputs = 2;
-    e.flags = effFlagsCanReplacing | effFlagsProgramChunks;
+    e.flags = effFlagsCanReplacing | effFlagsProgramChunks |
+              (g->fault == Fault::GestureLeftOpen ? effFlagsHasEditor : 0);
     e.object = g;
     e.uniqueID = fourCharCode("Tfly");
     e.version = 1;

@@ -16,10 +16,14 @@ struct ValidateRun
     int status = -1;
 };
 
-ValidateRun validate(const std::string& fault, const std::string& options)
+// With onScreen, under a virtual X server of its own, as the editor check needs one.
+ValidateRun validate(const std::string& fault, const std::string& options, bool onScreen = false)
 {
-    const std::string command = "LUMO_TEST_FAULT=" + fault + " " LUMO_HOST_PATH " validate " +
-                                LUMO_FAULTY_PATH " --seed 7 " + options + " 2>/dev/null";
+    const std::string server =
+        onScreen ? LUMO_XVFB_RUN " -a -s \"-screen 0 1280x1024x24 -noreset\" " : "";
+    const std::string command = "LUMO_TEST_FAULT=" + fault + " " + server +
+                                LUMO_HOST_PATH " validate " LUMO_FAULTY_PATH " --seed 7 " +
+                                options + " 2>/dev/null";
     ValidateRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -71,6 +75,7 @@ struct FaultCase
     const char* options;
     int check;
     const char* verdict;
+    bool onScreen = false;
 };
 
 class ValidateFinds : public ::testing::TestWithParam<FaultCase>
@@ -80,20 +85,35 @@ class ValidateFinds : public ::testing::TestWithParam<FaultCase>
 TEST_P(ValidateFinds, TheFaultInItsCheck)
 {
     const FaultCase c = GetParam();
-    const ValidateRun run = validate(c.fault, c.options);
+    if (c.onScreen && std::string(LUMO_XVFB_RUN).empty())
+        GTEST_SKIP() << "no xvfb-run for the editor check";
+    const ValidateRun run = validate(c.fault, c.options, c.onScreen);
     EXPECT_EQ(verdictOf(run.output, c.check), c.verdict) << run.output;
     EXPECT_EQ(run.status, std::string(c.verdict) == "FAIL" ? 1 : 0) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ValidateFinds,
-                         ::testing::Values(FaultCase{"nan-output", "--check 4", 4, "FAIL"},
-                                           FaultCase{"in-place-differs", "--check 4", 4, "FAIL"},
-                                           FaultCase{"allocates", "--check 12", 12, "FAIL"},
-                                           FaultCase{"long-label", "--check 2", 2, "WARN"},
-                                           FaultCase{"long-label", "--check 2 --strict 1", 2,
-                                                     "FAIL"},
-                                           FaultCase{"crash-on-bad-index", "--check 2", 2, "FAIL"},
-                                           FaultCase{"changes-locale", "--check 1,11", 11, "FAIL"},
-                                           FaultCase{"forgets-chunk", "--check 7", 7, "FAIL"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValidateFinds,
+    ::testing::Values(FaultCase{"nan-output", "--check 4", 4, "FAIL"},
+                      FaultCase{"in-place-differs", "--check 4", 4, "FAIL"},
+                      FaultCase{"allocates", "--check 12", 12, "FAIL"},
+                      FaultCase{"long-label", "--check 2", 2, "WARN"},
+                      FaultCase{"long-label", "--check 2 --strict 1", 2, "FAIL"},
+                      FaultCase{"crash-on-bad-index", "--check 2", 2, "FAIL"},
+                      FaultCase{"changes-locale", "--check 1,11", 11, "FAIL"},
+                      FaultCase{"forgets-chunk", "--check 7", 7, "FAIL"},
+                      FaultCase{"leaves-outputs", "--check 8", 8, "WARN"},
+                      FaultCase{"leaves-outputs", "--check 8 --strict 1", 8, "FAIL"},
+                      FaultCase{"gesture-left-open", "--check 9", 9, "FAIL", true}));
+
+TEST(ValidateGestureLeftOpen, NamesTheHostCallsThatLeftIt)
+{
+    if (std::string(LUMO_XVFB_RUN).empty())
+        GTEST_SKIP() << "no xvfb-run for the editor check";
+    const ValidateRun run = validate("gesture-left-open", "--check 9", true);
+    for (const char* call : {"effEditClose left an edit gesture open",
+                             "effClose with the editor open left an edit gesture open"})
+        EXPECT_NE(run.output.find(call), std::string::npos) << run.output;
+}
 
 } // namespace

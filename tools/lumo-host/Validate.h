@@ -154,9 +154,9 @@ class OutputScan
 public:
     // Scans one processed block; where says where in the run it is.
     void scan(const AudioBlock& block, int frames, const std::string& where);
-    // Findings for what was seen; what says which part of the check ran. Untouched outputs
-    // are a breach, or only a figure where blocks may legitimately pass the engine by.
-    void report(Findings& out, const std::string& what, bool judgeUntouched = true) const;
+    // Findings for what was seen; what says which part of the check ran. An output a block
+    // left untouched is a breach: the host would play what its buffer held.
+    void report(Findings& out, const std::string& what) const;
     bool untouched() const { return m_untouched > 0; }
     bool nonFinite() const { return m_nan + m_inf > 0; }
 
@@ -216,9 +216,16 @@ public:
     void* handle() const { return reinterpret_cast<void*>(m_window); }
     // Hands the X server's pending events to the window's owner (nobody) and syncs.
     void pump();
+    // A press, a move with the left button held or a release at (x, y) of the window the
+    // editor made inside this one, sent as the X server delivers them; false without one.
+    bool press(int x, int y);
+    bool drag(int x, int y);
+    bool release(int x, int y);
     const std::string& reason() const { return m_reason; }
 
 private:
+    bool sendPointer(int type, int x, int y);
+
     void* m_display = nullptr;
     unsigned long m_window = 0;
     std::string m_reason;

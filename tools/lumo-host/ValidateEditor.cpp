@@ -1,9 +1,11 @@
 #include "Validate.h"
 
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -57,8 +59,125 @@ void ParentWindow::pump()
     XSync(display, False);
 }
 
+bool ParentWindow::sendPointer(int type, int x, int y)
+{
+    auto* display = static_cast<Display*>(m_display);
+    if (display == nullptr)
+        return false;
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display, m_window, &root, &up, &children, &count);
+    const Window editor = count > 0 ? children[count - 1] : 0;
+    if (children != nullptr)
+        XFree(children);
+    if (editor == 0)
+        return false;
+    XEvent e{};
+    long mask = PointerMotionMask;
+    if (type == MotionNotify)
+    {
+        e.xmotion = {MotionNotify, 0, True, display, editor, root,        0,
+                     CurrentTime,  x, y,    x,       y,      Button1Mask, NotifyNormal,
+                     True};
+    }
+    else
+    {
+        e.xbutton = {type,
+                     0,
+                     True,
+                     display,
+                     editor,
+                     root,
+                     0,
+                     CurrentTime,
+                     x,
+                     y,
+                     x,
+                     y,
+                     type == ButtonRelease ? static_cast<unsigned>(Button1Mask) : 0u,
+                     Button1,
+                     True};
+        mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+    }
+    XSendEvent(display, editor, False, mask, &e);
+    XSync(display, False);
+    return true;
+}
+
+bool ParentWindow::press(int x, int y)
+{
+    return sendPointer(ButtonPress, x, y);
+}
+
+bool ParentWindow::drag(int x, int y)
+{
+    return sendPointer(MotionNotify, x, y);
+}
+
+bool ParentWindow::release(int x, int y)
+{
+    return sendPointer(ButtonRelease, x, y);
+}
+
 namespace
 {
+
+// The edit gestures the plug-in has open with the host, by parameter: audioMasterBeginEdit
+// counted up, audioMasterEndEdit down.
+class Gestures
+{
+public:
+    // Takes the plug-in's requests since the last look.
+    void take(PluginHost& host)
+    {
+        for (const PluginHost::Request& r : host.takeRequests())
+            if (r.opcode == vst2::audioMasterBeginEdit)
+                ++m_open[r.index];
+            else if (r.opcode == vst2::audioMasterEndEdit && m_open[r.index] > 0)
+                --m_open[r.index];
+    }
+    bool anyOpen() const
+    {
+        return std::any_of(m_open.begin(), m_open.end(),
+                           [](const auto& g) { return g.second > 0; });
+    }
+    // After a host call that closed the editor: the gestures still open are counted against
+    // the call, and the host then takes them as ended.
+    void closed(PluginHost& host, const std::string& call)
+    {
+        take(host);
+        Tally& t = m_calls[call];
+        ++t.calls;
+        for (const auto& [parameter, open] : m_open)
+            if (open > 0)
+            {
+                if (t.leaving++ == 0)
+                    t.firstParameter = parameter;
+                break;
+            }
+        m_open.clear();
+    }
+    // A fault for each call that left gestures open.
+    void report(Findings& out) const
+    {
+        for (const auto& [call, t] : m_calls)
+            if (t.leaving > 0)
+                out.fault(format("%s left an edit gesture open (audioMasterBeginEdit without "
+                                 "audioMasterEndEdit; the first on parameter %d) in %d of %d calls",
+                                 call.c_str(), t.firstParameter, t.leaving, t.calls));
+    }
+
+private:
+    struct Tally
+    {
+        int calls = 0;
+        int leaving = 0;
+        int firstParameter = -1;
+    };
+    std::map<int, int> m_open;
+    std::map<std::string, Tally> m_calls;
+};
 
 std::string rectText(const std::optional<vst2::ERect>& r)
 {
@@ -85,6 +204,70 @@ void idle(PluginHost& host, ParentWindow& parent, int times)
 }
 
 } // namespace
+
+constexpr int kDragPixels = 12; // how far up a drag goes
+
+// Presses the editor's window at points of a grid and moves with the button held until the
+// plug-in begins an edit gesture, as a user's drag would; the point found, or none. Presses
+// that begin nothing are released.
+std::optional<std::pair<int, int>> holdAGesture(PluginHost& host, ParentWindow& parent,
+                                                Gestures& gestures, const vst2::ERect& r)
+{
+    constexpr int kGrid = 16;
+    for (int y = kGrid / 2; y < r.bottom - r.top; y += kGrid)
+        for (int x = kGrid / 2; x < r.right - r.left; x += kGrid)
+        {
+            if (!parent.press(x, y) || !parent.drag(x, y - kDragPixels))
+                return std::nullopt;
+            idle(host, parent, 2);
+            gestures.take(host);
+            if (gestures.anyOpen())
+                return std::make_pair(x, y);
+            parent.release(x, y - kDragPixels);
+            idle(host, parent, 2);
+            gestures.take(host);
+        }
+    return std::nullopt;
+}
+
+// A gesture held while the host closes the editor, then while it closes the plug-in: each
+// close must end it.
+void checkGesturesAtClose(CheckContext& ctx, ParentWindow& parent, Gestures& gestures)
+{
+    auto host = ctx.load();
+    if (!host)
+        return;
+    ctx.out.step("a drag held while the editor closes");
+    const std::optional<vst2::ERect> rect = host->editorRect();
+    if (!rect || host->dispatch(vst2::effEditOpen, 0, 0, parent.handle()) == 0)
+        return;
+    idle(*host, parent, 3);
+    gestures.take(*host);
+    const auto point = holdAGesture(*host, parent, gestures, *rect);
+    host->dispatch(vst2::effEditClose);
+    parent.pump();
+    gestures.closed(*host, "effEditClose");
+    if (!point)
+    {
+        ctx.out.note("no press in the editor began an edit gesture");
+        return;
+    }
+    // The drag starts again where the first one ended: a handle stays under the pointer.
+    ctx.out.step("a drag held while the plug-in closes");
+    host->dispatch(vst2::effEditOpen, 0, 0, parent.handle());
+    idle(*host, parent, 3);
+    gestures.take(*host);
+    parent.press(point->first, point->second - kDragPixels);
+    parent.drag(point->first, point->second - 2 * kDragPixels);
+    idle(*host, parent, 2);
+    gestures.take(*host);
+    if (!gestures.anyOpen())
+        ctx.out.note("a second press at the same control began no edit gesture");
+    host->close();
+    gestures.closed(*host, "effClose with the editor open");
+    ctx.out.note(format("a drag from (%d, %d) held while the editor and the plug-in closed",
+                        point->first, point->second));
+}
 
 void checkEditor(CheckContext& ctx)
 {
@@ -130,8 +313,10 @@ void checkEditor(CheckContext& ctx)
         idle(*host, parent, 1);
     }
     host->suspend();
+    Gestures gestures;
     host->dispatch(vst2::effEditClose);
     parent.pump();
+    gestures.closed(*host, "effEditClose");
     ctx.out.addAudioSeconds(20.0 * 256 / 44100.0);
 
     for (int k = 0; k < 100; ++k)
@@ -141,6 +326,7 @@ void checkEditor(CheckContext& ctx)
         idle(*host, parent, k % 3);
         host->dispatch(vst2::effEditClose);
         parent.pump();
+        gestures.closed(*host, "effEditClose");
     }
     host.reset();
 
@@ -162,8 +348,12 @@ void checkEditor(CheckContext& ctx)
     {
         fresh->dispatch(vst2::effEditOpen, 0, 0, parent.handle());
         idle(*fresh, parent, 2);
+        fresh->close();
+        gestures.closed(*fresh, "effClose with the editor open");
     }
     parent.pump();
+    checkGesturesAtClose(ctx, parent, gestures);
+    gestures.report(ctx.out);
     ctx.out.note("rectangle " + beforeText + " before open, " + rectText(after) +
                  " open; 101 opens and closes, one before any sample rate, one never idled, one "
                  "left open at effClose");
@@ -281,8 +471,7 @@ void checkThreads(CheckContext& ctx)
     host->suspend();
     const long processed = blocks.load();
     ctx.out.addAudioSeconds(static_cast<double>(processed) * kFrames / 44100.0);
-    // Blocks that meet a re-creation pass by the engine; that is counted, not judged, here.
-    scan.report(ctx.out, "threads", false);
+    scan.report(ctx.out, "threads");
     if (processed == 0)
         ctx.out.fault("the audio thread processed no block in 3 s");
     ctx.out.note(format("%ld blocks of %d on the audio thread against %ld host operations "

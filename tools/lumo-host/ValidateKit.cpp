@@ -203,7 +203,7 @@ void OutputScan::scan(const AudioBlock& block, int frames, const std::string& wh
     }
 }
 
-void OutputScan::report(Findings& out, const std::string& what, bool judgeUntouched) const
+void OutputScan::report(Findings& out, const std::string& what) const
 {
     if (m_nan > 0)
         out.fault(format("%s: %ld NaN samples, the first at %s", what.c_str(), m_nan,
@@ -218,10 +218,9 @@ void OutputScan::report(Findings& out, const std::string& what, bool judgeUntouc
         out.convention(format("%s: %ld subnormal samples, the first at %s", what.c_str(),
                               m_subnormal, m_firstSubnormal.c_str()));
     if (m_untouched > 0)
-        out.add(judgeUntouched ? Weight::Convention : Weight::Note,
-                format("%s: an output channel left untouched in %ld blocks, the first at "
-                       "%s",
-                       what.c_str(), m_untouched, m_firstUntouched.c_str()));
+        out.convention(format("%s: an output channel left untouched in %ld blocks, the first "
+                              "at %s",
+                              what.c_str(), m_untouched, m_firstUntouched.c_str()));
 }
 
 TextWrite writtenText(PluginHost& host, vst2::int32 opcode, vst2::int32 index, vst2::intptr value)
