@@ -30,6 +30,8 @@ public:
     // The plug-in's chunk, copied: the bank or the current program. A plug-in that gives none
     // is a fault.
     std::vector<unsigned char> chunk(bool isPreset);
+    // The bank as the plug-in gave it after set-up.
+    const std::vector<unsigned char>& factoryBank() const { return m_factoryBank; }
     // The text the plug-in writes for opcode into a host buffer of exactly limit bytes.
     std::string text(vst2::int32 opcode, vst2::int32 index, std::size_t limit);
     // Every parameter finite and its display, and the program name, within the host

@@ -1,7 +1,8 @@
 // Feeds any bytes to effSetChunk as a host restoring a damaged song would: the first byte says
-// bank or program and whether the bytes are cut or padded to the size the plug-in takes. The
-// state that results must be defined, and the chunk the plug-in then gives must come back
-// unchanged when it is set again.
+// bank or program and whether the bytes are cut or padded to the size the plug-in takes. A
+// chunk of another size must change nothing; the state any other leaves must be defined, the
+// engine must stay finite, and the chunk the plug-in then gives must come back unchanged when
+// it is set again.
 
 #include "PluginFuzzing.h"
 
@@ -34,12 +35,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool isPreset = (data[0] & 1) != 0;
     const bool fitted = (data[0] & 2) != 0;
     FuzzedPlugIn& plugIn = FuzzedPlugIn::reset();
+    const std::size_t taken = plugIn.chunk(isPreset).size();
     std::vector<unsigned char> chunk(data + 1, data + size);
     if (fitted)
-        chunk.resize(plugIn.chunk(isPreset).size());
+        chunk.resize(taken);
     // The plug-in reads the chunk only during the call; a copy of its own size shows overreads.
     plugIn.dispatch(vst2::effSetChunk, isPreset ? 1 : 0, static_cast<vst2::intptr>(chunk.size()),
                     chunk.empty() ? nullptr : chunk.data());
+    // A chunk of another size is refused whole: the state stays the factory's, which there is
+    // no need to render again.
+    if (chunk.size() != taken)
+    {
+        if (plugIn.chunk(false) != plugIn.factoryBank())
+            fuzzFault("a chunk of " + std::to_string(chunk.size()) + " bytes changed the state");
+        return 0;
+    }
     plugIn.checkParameters();
 
     std::vector<unsigned char> given = plugIn.chunk(isPreset);
