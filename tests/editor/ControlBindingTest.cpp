@@ -293,6 +293,22 @@ TEST_F(ControlBinding, GesturesReachTheHostOnlyForBoundControls)
     EXPECT_TRUE(effect.automated.empty());
 }
 
+TEST_F(ControlBinding, ADragCutShortByHidingOrANewDescriptionEndsItsGestureOnce)
+{
+    window().mouseDown(30, 25, platform::kButtonLeft);
+    window().mouseMoved(30, 15, platform::kButtonLeft);
+    editor.hideControl(editor.getTagOfName("LevelKnob"));
+    editor.showControl(editor.getTagOfName("LevelKnob"));
+    window().mouseUp(30, 15, platform::kButtonLeft);
+    EXPECT_EQ(gHost, (std::vector<std::string>{"begin 0", "end 0"}));
+
+    gHost.clear();
+    window().mouseDown(30, 25, platform::kButtonLeft);
+    editor.apply(kDescription); // the open window's controls are made anew
+    window().mouseUp(30, 25, platform::kButtonLeft);
+    EXPECT_EQ(gHost, (std::vector<std::string>{"begin 0", "end 0"}));
+}
+
 TEST_F(ControlBinding, ChangesWithoutABoundParameterOrFromTagMinusOneChangeNothing)
 {
     editor.valueChanged(control("Slide"));
