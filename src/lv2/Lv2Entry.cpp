@@ -1,6 +1,7 @@
 // The bundle's plug-in binary: one LV2 descriptor per plug-in, over LumoReverbLv2.
 
 #include "lv2/LumoReverbLv2.h"
+#include "plugin/SampleRates.h"
 
 #include <lv2/core/lv2.h>
 
@@ -18,7 +19,7 @@ template <const lv2Ports::Variant& V>
 LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const*)
 {
     // Outside the rates the engine is made for, hosts get no instance.
-    if (!(rate >= 8000.0 && rate <= 768000.0))
+    if (!(rate >= sampleRates::kMin && rate <= sampleRates::kMax))
         return nullptr;
     try
     {

@@ -64,6 +64,9 @@ TEST_F(Lv2Bundle, BothPlugInsInstantiateAtTheCommonRates)
             EXPECT_GT(instance->output(0)[0], 1.0f);
             EXPECT_LT(instance->output(0)[0], 1.5f);
         }
+        // Rates the VST 2 module refuses give no instance.
+        for (double rate : {4000.0, 1536000.0})
+            EXPECT_FALSE(Lv2Instance::create(world, plugin, rate)) << uri << " at " << rate;
     }
 }
 
