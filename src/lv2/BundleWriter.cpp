@@ -42,8 +42,8 @@ std::string hexFloat(float v)
     return std::string(std::signbit(v) ? "-0x" : "0x") + std::string(text, end) + "f";
 }
 
-// A quoted text with every byte outside printable ASCII, and the quote and backslash, escaped:
-// octal for C++, \u for Turtle (the texts are UTF-8, written as bytes for C++ only).
+// A C++ string literal of the bytes of text: every byte outside printable ASCII, and the quote
+// and the backslash, as an octal escape.
 std::string cString(const char* text)
 {
     std::string s = "\"";
@@ -63,6 +63,7 @@ std::string cString(const char* text)
     return s + "\"";
 }
 
+// A Turtle string of UTF-8 text; a line break becomes its escape.
 std::string turtleString(const std::string& text)
 {
     std::string s = "\"";
@@ -70,7 +71,10 @@ std::string turtleString(const std::string& text)
     {
         if (c == '"' || c == '\\')
             s += '\\';
-        s += c;
+        if (c == '\n')
+            s += "\\n";
+        else
+            s += c;
     }
     return s + "\"";
 }
