@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 LumoReverbLv2::LumoReverbLv2(const lv2Ports::Variant& variant, double sampleRate)
     : m_variant(variant), m_nSampleRate(static_cast<int>(sampleRate)), m_bFresh(false)
@@ -28,10 +29,10 @@ void LumoReverbLv2::rebuildEngine()
 {
     // As the VST 2 module's resume: a new engine, resumed, given the values as they stand and
     // the roles, and every parameter marked for the first block.
-    m_pEngine.reset();
-    m_pEngine = std::make_unique<LumoReverbAlgo>(
+    auto engine = std::make_unique<LumoReverbAlgo>(
         static_cast<int>(LumoReverbAlgo::kNumSlots), static_cast<float>(m_nSampleRate),
         static_cast<int>(LumoReverbAlgo::kNumSlots), kEngineBlock);
+    m_pEngine = std::move(engine);
     m_pEngine->resume();
     reverbParameters::pushChanged(m_table, *m_pEngine);
     m_pEngine->setRouting(m_roleMap.data());
@@ -56,8 +57,17 @@ void LumoReverbLv2::connectPort(uint32_t port, void* data)
 
 void LumoReverbLv2::activate()
 {
-    if (!m_bFresh)
+    if (m_bFresh)
+        return;
+    try
+    {
         rebuildEngine();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // No memory for a new engine: the old one goes on, its tails cleared.
+        m_pEngine->resume();
+    }
 }
 
 void LumoReverbLv2::takeControls()

@@ -36,7 +36,7 @@ public:
 
     void connectPort(uint32_t port, void* data);
     // A fresh engine, as the VST 2 module's resume makes one, unless the current one has not
-    // processed yet.
+    // processed yet; without the memory for it, the current one with its tails cleared.
     void activate();
     void run(uint32_t sampleCount);
 
