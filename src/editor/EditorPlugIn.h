@@ -21,7 +21,8 @@ public:
     // A user's edit of parameter index to value (normalised 0..1), recorded by the host as
     // automation of that parameter.
     virtual void automateParameter(int index, float value) = 0;
-    // A change of a parameter the host does not automate (value in its units).
+    // A change that the host does not record as automation: the editor's way for parameters
+    // from its VST parameter count on. value as for automateParameter.
     virtual void setParameter(int index, float value) = 0;
     // The user's edit gesture of parameter index begins or ends; the automation of the edit
     // comes in between.

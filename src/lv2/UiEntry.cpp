@@ -1,0 +1,82 @@
+// The LV2 UI's entry: the descriptor of the reverb's X11 UI, shared by the 5.1 and the stereo
+// plug-in, and the C callbacks that find the LumoReverbUi and forward. Nothing throws out.
+#include "lv2/LumoReverbUi.h"
+#include "lv2/UiPorts.h"
+
+#include <cstring>
+#include <new>
+
+namespace
+{
+
+const void* findFeature(const LV2_Feature* const* features, const char* uri)
+{
+    for (; features != nullptr && *features != nullptr; ++features)
+        if (std::strcmp((*features)->URI, uri) == 0)
+            return (*features)->data;
+    return nullptr;
+}
+
+LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char*,
+                         LV2UI_Write_Function write, LV2UI_Controller controller,
+                         LV2UI_Widget* widget, const LV2_Feature* const* features)
+{
+    // The UI lives in the host's window; without one there is nowhere to show it.
+    void* parent = const_cast<void*>(findFeature(features, LV2_UI__parent));
+    const int firstControlPort = uiports::firstControlPort(pluginUri);
+    if (parent == nullptr || widget == nullptr || firstControlPort < 0)
+        return nullptr;
+    LumoReverbUi::HostCalls host;
+    host.write = write;
+    host.controller = controller;
+    host.touch = static_cast<const LV2UI_Touch*>(findFeature(features, LV2_UI__touch));
+    host.resize = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize));
+    try
+    {
+        auto* ui = new LumoReverbUi(host, static_cast<uint32_t>(firstControlPort));
+        if (!ui->open(parent))
+        {
+            delete ui;
+            return nullptr;
+        }
+        *widget = reinterpret_cast<LV2UI_Widget>(ui->widget());
+        return ui;
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+
+void cleanup(LV2UI_Handle handle)
+{
+    delete static_cast<LumoReverbUi*>(handle);
+}
+
+void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t format,
+               const void* buffer)
+{
+    static_cast<LumoReverbUi*>(handle)->portEvent(port, size, format, buffer);
+}
+
+int idle(LV2UI_Handle handle)
+{
+    return static_cast<LumoReverbUi*>(handle)->idle();
+}
+
+const LV2UI_Idle_Interface kIdleInterface = {idle};
+
+const void* extensionData(const char* uri)
+{
+    return std::strcmp(uri, LV2_UI__idleInterface) == 0 ? &kIdleInterface : nullptr;
+}
+
+const LV2UI_Descriptor kDescriptor = {uiports::kUiUri, instantiate, cleanup, portEvent,
+                                      extensionData};
+
+} // namespace
+
+extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index)
+{
+    return index == 0 ? &kDescriptor : nullptr;
+}
