@@ -94,6 +94,21 @@ std::vector<unsigned char> backgroundRgb()
     return rgb;
 }
 
+// Writes 0xRRGGBB pixels as a PNG file, for a look at what the UI showed.
+void writePng(const char* path, const std::vector<unsigned long>& pixels, int width, int height)
+{
+    std::vector<unsigned char> rgb;
+    for (unsigned long p : pixels)
+        for (int shift : {16, 8, 0})
+            rgb.push_back(static_cast<unsigned char>(p >> shift));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr);
+}
+
 class Lv2Ui : public ::testing::Test, protected X11HostWindow
 {
 protected:
@@ -268,6 +283,7 @@ TEST_F(Lv2Ui, DrawsTheEditorInTheParentWindowAndTellsTheHostItsSize)
     // Compared as the editor-shot picture is: the background where no control is, the knobs,
     // field, button and plot over it.
     const std::vector<unsigned long> shown = pixels(kWhole);
+    writePng("lv2-ui.png", shown, kWhole.width, kWhole.height);
     const std::vector<unsigned char> background = backgroundRgb();
     ASSERT_EQ(shown.size(), 365u * 341u);
     ASSERT_EQ(background.size(), 365u * 341u * 3u);
