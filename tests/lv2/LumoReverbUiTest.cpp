@@ -240,6 +240,18 @@ protected:
         XSendEvent(display, window(), False, mask, &e);
         XFlush(display);
     }
+    std::vector<::Window> childrenOfParent()
+    {
+        ::Window root = 0;
+        ::Window up = 0;
+        ::Window* list = nullptr;
+        unsigned int count = 0;
+        XQueryTree(display, parent, &root, &up, &list, &count);
+        std::vector<::Window> out(list, list + count);
+        if (list != nullptr)
+            XFree(list);
+        return out;
+    }
     std::vector<HostCall> takeCalls()
     {
         std::vector<HostCall> out;
@@ -262,7 +274,7 @@ protected:
 
 } // namespace
 
-TEST_F(Lv2Ui, DrawsTheEditorInTheParentWindowAndTellsTheHostItsSize)
+TEST_F(Lv2Ui, DrawsTheEditorInTheParentWindowTellsTheHostItsSizeAndLeavesNoWindowBehind)
 {
     ASSERT_TRUE(instantiate());
     const std::vector<HostCall> calls = takeCalls();
@@ -270,14 +282,7 @@ TEST_F(Lv2Ui, DrawsTheEditorInTheParentWindowAndTellsTheHostItsSize)
     EXPECT_EQ(calls[0].kind, HostCall::resize);
     EXPECT_EQ(calls[0].size, 365u);
     EXPECT_EQ(calls[0].format, 341u);
-    ::Window root = 0;
-    ::Window up = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(display, window(), &root, &up, &children, &count);
-    if (children != nullptr)
-        XFree(children);
-    EXPECT_EQ(up, parent);
+    ASSERT_EQ(childrenOfParent(), std::vector<::Window>{window()});
     waitUntilDrawn();
 
     // Compared as the editor-shot picture is: the background where no control is, the knobs,
@@ -301,6 +306,11 @@ TEST_F(Lv2Ui, DrawsTheEditorInTheParentWindowAndTellsTheHostItsSize)
         EXPECT_NE(at(shown, x, y), back(x, y)) << x << "," << y;
     // Nothing of the drawing reached the DSP.
     EXPECT_TRUE(takeCalls().empty());
+
+    descriptor->cleanup(handle);
+    handle = nullptr;
+    XSync(display, False);
+    EXPECT_TRUE(childrenOfParent().empty());
 }
 
 TEST_F(Lv2Ui, AKnobDragIsWritesOfItsPortInsideATouchGesture)
