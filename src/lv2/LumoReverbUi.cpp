@@ -1,16 +1,17 @@
 #include "lv2/LumoReverbUi.h"
 
 #include "editor/UiResourceDescriptor.h"
+#include "lv2/Lv2Ports.h"
 #include "platform/Window.h"
 #include "plugin/LumoReverbPlugIn.h"
+#include "plugin/ReverbParameters.h"
 #include "toolkit/CFrame.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
-LumoReverbUi::LumoReverbUi(const HostCalls& host, uint32_t firstControlPort)
-    : m_host(host), m_nFirstControlPort(firstControlPort)
+LumoReverbUi::LumoReverbUi(const HostCalls& host) : m_host(host)
 {
     const UiResourceDescriptor descriptor{LumoReverbPlugIn::kUiDescriptionId,
                                           LumoReverbPlugIn::kUiDescriptionId,
@@ -53,21 +54,22 @@ uintptr_t LumoReverbUi::widget() const
 
 bool LumoReverbUi::isParameter(int index) const
 {
-    return index >= 0 && index < m_table.getNumParams() && m_table.getRecord(index) != nullptr;
+    return index >= 0 && index < static_cast<int>(lv2Ports::kNumControls) &&
+           m_table.getRecord(index) != nullptr;
 }
 
 void LumoReverbUi::portEvent(uint32_t port, uint32_t size, uint32_t format, const void* buffer)
 {
-    if (format != 0 || size != sizeof(float) || buffer == nullptr || port < m_nFirstControlPort)
-        return;
-    const int index = static_cast<int>(port - m_nFirstControlPort);
-    if (!isParameter(index))
+    const int index = static_cast<int>(port);
+    if (format != 0 || size != sizeof(float) || buffer == nullptr || !isParameter(index))
         return;
     const float value = *static_cast<const float*>(buffer);
-    // A host's NaN is ignored; anything else is held to the range, as the DSP holds it.
-    if (std::isnan(value) || value == m_table.peekRealValue(index))
+    // The host's echo of an edit changes nothing. Any other value is taken as the DSP takes
+    // it: a NaN ignored, anything else held to the range.
+    if (value == m_table.peekRealValue(index) ||
+        !reverbParameters::setTypedValue(m_table, index, value))
         return;
-    apply(index, m_table.toNormalized(index, value));
+    m_pEditor->parameterChanged(index, m_table.peekNormalized(index));
 }
 
 int LumoReverbUi::idle()
@@ -76,21 +78,17 @@ int LumoReverbUi::idle()
     return 0;
 }
 
-void LumoReverbUi::apply(int index, float value)
-{
-    m_table.setNormalized(index, std::clamp(value, 0.0f, 1.0f));
-    m_pEditor->parameterChanged(index, m_table.peekNormalized(index));
-}
-
 void LumoReverbUi::automateParameter(int index, float value)
 {
     if (!isParameter(index) || std::isnan(value))
         return;
-    apply(index, value);
+    // As the VST 2 module takes an edit: held to 0..1 and quantised to the steps. The DSP
+    // gets the value in the parameter's units and the editor the value as it now stands.
+    m_table.setNormalized(index, std::clamp(value, 0.0f, 1.0f));
     const float real = m_table.peekRealValue(index);
     if (m_host.write != nullptr)
-        m_host.write(m_host.controller, m_nFirstControlPort + static_cast<uint32_t>(index),
-                     sizeof real, 0, &real);
+        m_host.write(m_host.controller, static_cast<uint32_t>(index), sizeof real, 0, &real);
+    m_pEditor->parameterChanged(index, m_table.peekNormalized(index));
 }
 
 void LumoReverbUi::setParameter(int index, float value)
@@ -102,8 +100,7 @@ void LumoReverbUi::setParameter(int index, float value)
 void LumoReverbUi::touch(int index, bool grabbed)
 {
     if (isParameter(index) && m_host.touch != nullptr)
-        m_host.touch->touch(m_host.touch->handle,
-                            m_nFirstControlPort + static_cast<uint32_t>(index), grabbed);
+        m_host.touch->touch(m_host.touch->handle, static_cast<uint32_t>(index), grabbed);
 }
 
 void LumoReverbUi::beginEdit(int index)

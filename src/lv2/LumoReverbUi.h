@@ -11,10 +11,10 @@
 
 // The reverb's LV2 UI: the VST 2 module's editor, window, controls and plot, in the host's
 // parent window. It reaches the DSP only through the host: every edit is a write_function of
-// the parameter's control port (its value in the parameter's units, as the port carries it),
+// the parameter's control port (port i is parameter i, its value in the parameter's units),
 // every gesture a ui:touch when the host offers one, and every change of a port comes back as
 // a port_event. The UI keeps its own parameter table, defined from the same UI description as
-// the module's, which holds the values the host last told it of.
+// the module's, which holds the values the host last told it of, taken as the DSP takes them.
 //
 // Thread: every call on the host's UI thread, which also gives the idle time.
 class LumoReverbUi : public EditorPlugIn
@@ -29,8 +29,7 @@ public:
         const LV2UI_Resize* resize = nullptr; // null: the host takes the size from the window
     };
 
-    // firstControlPort: the port of parameter 0; the other parameters follow in order.
-    LumoReverbUi(const HostCalls& host, uint32_t firstControlPort);
+    explicit LumoReverbUi(const HostCalls& host);
     ~LumoReverbUi() override;
     LumoReverbUi(const LumoReverbUi&) = delete;
     LumoReverbUi& operator=(const LumoReverbUi&) = delete;
@@ -57,12 +56,9 @@ public:
 
 private:
     bool isParameter(int index) const;
-    // The normalised value into the table, quantised, and its echo to the editor.
-    void apply(int index, float value);
     void touch(int index, bool grabbed);
 
     HostCalls m_host;
-    uint32_t m_nFirstControlPort;
     LumoReverbOpcodes m_table;
     std::unique_ptr<LumoReverbEditor> m_pEditor;
 };

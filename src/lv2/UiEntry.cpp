@@ -1,13 +1,21 @@
 // The LV2 UI's entry: the descriptor of the reverb's X11 UI, shared by the 5.1 and the stereo
 // plug-in, and the C callbacks that find the LumoReverbUi and forward. Nothing throws out.
 #include "lv2/LumoReverbUi.h"
-#include "lv2/UiPorts.h"
+#include "lv2/Lv2Ports.h"
+#include "lv2/Lv2Ui.h"
 
 #include <cstring>
-#include <new>
 
 namespace
 {
+
+bool isOurPlugIn(const char* uri)
+{
+    for (const lv2Ports::Variant* v : lv2Ports::kVariants)
+        if (uri != nullptr && std::strcmp(uri, v->uri) == 0)
+            return true;
+    return false;
+}
 
 const void* findFeature(const LV2_Feature* const* features, const char* uri)
 {
@@ -23,8 +31,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
 {
     // The UI lives in the host's window; without one there is nowhere to show it.
     void* parent = const_cast<void*>(findFeature(features, LV2_UI__parent));
-    const int firstControlPort = uiports::firstControlPort(pluginUri);
-    if (parent == nullptr || widget == nullptr || firstControlPort < 0)
+    if (parent == nullptr || widget == nullptr || !isOurPlugIn(pluginUri))
         return nullptr;
     LumoReverbUi::HostCalls host;
     host.write = write;
@@ -33,7 +40,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
     host.resize = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize));
     try
     {
-        auto* ui = new LumoReverbUi(host, static_cast<uint32_t>(firstControlPort));
+        auto* ui = new LumoReverbUi(host);
         if (!ui->open(parent))
         {
             delete ui;
@@ -71,8 +78,7 @@ const void* extensionData(const char* uri)
     return std::strcmp(uri, LV2_UI__idleInterface) == 0 ? &kIdleInterface : nullptr;
 }
 
-const LV2UI_Descriptor kDescriptor = {uiports::kUiUri, instantiate, cleanup, portEvent,
-                                      extensionData};
+const LV2UI_Descriptor kDescriptor = {lv2Ui::kUri, instantiate, cleanup, portEvent, extensionData};
 
 } // namespace
 

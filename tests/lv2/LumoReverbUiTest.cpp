@@ -2,7 +2,8 @@
 // parent window of a real X server (run under xvfb-run), with the host's write_function, touch
 // and resize recorded, idle time through ui:idleInterface and X pointer events sent to the UI's
 // window as the server delivers them.
-#include "lv2/UiPorts.h"
+#include "lv2/Lv2Ports.h"
+#include "lv2/Lv2Ui.h"
 
 #include <lv2/ui/ui.h>
 
@@ -28,7 +29,6 @@ namespace
 constexpr int kPreDelay = 0;
 constexpr int kMix = 6;
 constexpr int kParameters = 7;
-constexpr uint32_t kFirstControlPort = 12;
 struct Area
 {
     int x, y, width, height;
@@ -125,7 +125,7 @@ protected:
         descriptor = entry(0);
         ASSERT_NE(descriptor, nullptr);
         EXPECT_EQ(entry(1), nullptr);
-        EXPECT_STREQ(descriptor->URI, uiports::kUiUri);
+        EXPECT_STREQ(descriptor->URI, lv2Ui::kUri);
         ASSERT_NE(descriptor->extension_data, nullptr);
         idle = static_cast<const LV2UI_Idle_Interface*>(
             descriptor->extension_data(LV2_UI__idleInterface));
@@ -149,15 +149,14 @@ protected:
         if (withTouch)
             features.push_back(&touchFeature);
         features.push_back(nullptr);
-        handle = descriptor->instantiate(descriptor, uiports::kSurroundUri, "/nowhere",
+        handle = descriptor->instantiate(descriptor, lv2Ports::kSurround.uri, "/nowhere",
                                          RecordingHost::write, &host, &widget, features.data());
         return handle != nullptr && widget != nullptr;
     }
     ::Window window() const { return static_cast<::Window>(reinterpret_cast<uintptr_t>(widget)); }
     void portEvent(int parameter, float value)
     {
-        descriptor->port_event(handle, kFirstControlPort + static_cast<uint32_t>(parameter),
-                               sizeof value, 0, &value);
+        descriptor->port_event(handle, static_cast<uint32_t>(parameter), sizeof value, 0, &value);
     }
 
     // Gives the UI idle time until done() holds; false after a generous deadline.
@@ -334,7 +333,7 @@ TEST_F(Lv2Ui, AKnobDragIsWritesOfItsPortInsideATouchGesture)
             calls.insert(calls.end(), more.begin(), more.end());
             return !calls.empty() && calls.back().kind == HostCall::touchOff;
         }));
-    const uint32_t port = kFirstControlPort + kMix;
+    const uint32_t port = kMix;
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front().kind, HostCall::touchOn);
     EXPECT_EQ(calls.front().port, port);
@@ -374,7 +373,7 @@ TEST_F(Lv2Ui, WithoutTouchADragStillWritesItsPort)
     for (const HostCall& c : calls)
     {
         EXPECT_EQ(c.kind, HostCall::write);
-        EXPECT_EQ(c.port, kFirstControlPort + kMix);
+        EXPECT_EQ(c.port, static_cast<uint32_t>(kMix));
     }
 }
 
@@ -397,14 +396,19 @@ TEST_F(Lv2Ui, APortEventMovesTheKnobItsFieldAndThePlotAndIsNotWrittenBack)
     EXPECT_TRUE(idleUntil([&] { return pixels(kPlot) != mixed; }));
     EXPECT_EQ(pixels(kMixKnob), knobAtFull);
 
-    // What cannot be a value of a parameter's port changes nothing.
+    // What cannot be a value of a parameter's port changes nothing: a NaN, a port that is no
+    // parameter's (the first audio input), a value of another size or format; and a value
+    // above the range is held to it, where Mix already is.
     const std::vector<unsigned long> now = pixels(kWhole);
     const float nan = std::nanf("");
-    descriptor->port_event(handle, kFirstControlPort + kMix, sizeof nan, 0, &nan);
-    descriptor->port_event(handle, kFirstControlPort + kParameters, sizeof nan, 0, &nan);
-    const double twice = 0.0;
-    descriptor->port_event(handle, kFirstControlPort + kMix, sizeof twice, 0, &twice);
-    descriptor->port_event(handle, 0, sizeof(float), 0, &knobAtFull);
+    const float zero = 0.0f;
+    const double wide = 0.0;
+    const float above = 150.0f;
+    descriptor->port_event(handle, kMix, sizeof nan, 0, &nan);
+    descriptor->port_event(handle, kParameters, sizeof zero, 0, &zero);
+    descriptor->port_event(handle, kMix, sizeof wide, 0, &wide);
+    descriptor->port_event(handle, kMix, sizeof zero, 1, &zero);
+    descriptor->port_event(handle, kMix, sizeof above, 0, &above);
     for (int k = 0; k < 5; ++k)
         idle->idle(handle);
     XSync(display, False);
@@ -412,11 +416,11 @@ TEST_F(Lv2Ui, APortEventMovesTheKnobItsFieldAndThePlotAndIsNotWrittenBack)
     EXPECT_TRUE(takeCalls().empty());
 }
 
-TEST_F(Lv2Ui, AHostWithoutParentOrAnUnknownPlugInGetsNoUi)
+TEST_F(Lv2Ui, BothPlugInsGetTheUiAndAHostWithoutParentOrAnUnknownPlugInNone)
 {
     LV2UI_Widget none = nullptr;
     const LV2_Feature* noFeatures[] = {nullptr};
-    EXPECT_EQ(descriptor->instantiate(descriptor, uiports::kSurroundUri, "/nowhere",
+    EXPECT_EQ(descriptor->instantiate(descriptor, lv2Ports::kSurround.uri, "/nowhere",
                                       RecordingHost::write, &host, &none, noFeatures),
               nullptr);
     parentFeature = {LV2_UI__parent, reinterpret_cast<void*>(parent)};
@@ -425,4 +429,9 @@ TEST_F(Lv2Ui, AHostWithoutParentOrAnUnknownPlugInGetsNoUi)
                                       RecordingHost::write, &host, &none, withParent),
               nullptr);
     EXPECT_EQ(none, nullptr);
+    // The stereo plug-in has the same parameter ports and the same UI.
+    handle = descriptor->instantiate(descriptor, lv2Ports::kStereo.uri, "/nowhere",
+                                     RecordingHost::write, &host, &none, withParent);
+    EXPECT_NE(handle, nullptr);
+    EXPECT_NE(none, nullptr);
 }
