@@ -416,6 +416,49 @@ TEST_F(Lv2Ui, APortEventMovesTheKnobItsFieldAndThePlotAndIsNotWrittenBack)
     EXPECT_TRUE(takeCalls().empty());
 }
 
+TEST_F(Lv2Ui, TheResetButtonWritesEveryPortsDefault)
+{
+    ASSERT_TRUE(instantiate());
+    portEvent(kPreDelay, 200.0f);
+    portEvent(kMix, 100.0f);
+    waitUntilDrawn();
+    takeCalls();
+    send(ButtonPress, 310, 280);
+    send(ButtonRelease, 310, 280);
+    std::vector<HostCall> calls;
+    ASSERT_TRUE(idleUntil(
+        [&]
+        {
+            const std::vector<HostCall> more = takeCalls();
+            calls.insert(calls.end(), more.begin(), more.end());
+            return calls.size() >= static_cast<std::size_t>(kParameters);
+        }));
+    // The defaults of the UI description, in the parameters' units.
+    const float defaults[kParameters] = {10.0f, 40.0f, 50.0f, 80.0f, 0.0f, -6.0f, 50.0f};
+    ASSERT_EQ(calls.size(), static_cast<std::size_t>(kParameters));
+    for (int i = 0; i < kParameters; ++i)
+    {
+        EXPECT_EQ(calls[i].kind, HostCall::write) << i;
+        EXPECT_EQ(calls[i].port, static_cast<uint32_t>(i));
+        EXPECT_NEAR(calls[i].value, defaults[i], 1e-4f) << i;
+    }
+}
+
+TEST_F(Lv2Ui, AParentDestroyedBeforeTheUiIsCleanedUpIsNoFault)
+{
+    ASSERT_TRUE(instantiate());
+    waitUntilDrawn();
+    // Hosts that close their window first take the UI's window with it.
+    XDestroyWindow(display, parent);
+    XSync(display, False);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(idle->idle(handle), 0);
+    descriptor->cleanup(handle);
+    handle = nullptr;
+    // A window for the fixture to close.
+    parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+}
+
 TEST_F(Lv2Ui, BothPlugInsGetTheUiAndAHostWithoutParentOrAnUnknownPlugInNone)
 {
     LV2UI_Widget none = nullptr;
