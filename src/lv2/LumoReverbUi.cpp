@@ -13,6 +13,7 @@
 
 LumoReverbUi::LumoReverbUi(const HostCalls& host) : m_host(host)
 {
+    // The same description resource as the VST 2 module's editor reads.
     const UiResourceDescriptor descriptor{LumoReverbPlugIn::kUiDescriptionId,
                                           LumoReverbPlugIn::kUiDescriptionId,
                                           LumoReverbPlugIn::kUiDescriptionId, "ui.bin"};

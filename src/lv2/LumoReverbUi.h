@@ -51,9 +51,6 @@ public:
     void endEdit(int index) override;
     bool getName(char* name, std::size_t size) override;
 
-    LumoReverbEditor& getEditor() { return *m_pEditor; }
-    LumoReverbOpcodes& getTable() { return m_table; }
-
 private:
     bool isParameter(int index) const;
     void touch(int index, bool grabbed);

@@ -1,10 +1,12 @@
 // The LV2 UI's entry: the descriptor of the reverb's X11 UI, shared by the 5.1 and the stereo
 // plug-in, and the C callbacks that find the LumoReverbUi and forward. Nothing throws out.
+// Thread: every callback on the host's UI thread.
 #include "lv2/LumoReverbUi.h"
 #include "lv2/Lv2Ports.h"
 #include "lv2/Lv2Ui.h"
 
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -40,14 +42,11 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
     host.resize = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize));
     try
     {
-        auto* ui = new LumoReverbUi(host);
+        auto ui = std::make_unique<LumoReverbUi>(host);
         if (!ui->open(parent))
-        {
-            delete ui;
             return nullptr;
-        }
         *widget = reinterpret_cast<LV2UI_Widget>(ui->widget());
-        return ui;
+        return ui.release();
     }
     catch (...)
     {
