@@ -11,24 +11,25 @@
 // from the parameter table it was made with: the plug-in's own in the VST 2 module, the UI's
 // copy in the LV2 UI.
 //
-// Thread: every call comes from the editor's thread (the host's UI thread) and may call back
+// Thread: every call below comes from the editor's thread (the host's UI thread, the one that
+// opens the window and gives it idle time), never from the audio thread, and may call back
 // into CEditorBasis::parameterChanged before it returns.
 class EditorPlugIn
 {
 public:
     virtual ~EditorPlugIn() = default;
 
-    // A user's edit of parameter index to value (normalised 0..1), recorded by the host as
-    // automation of that parameter.
+    // Editor's thread. A user's edit of parameter index to value (normalised 0..1), recorded
+    // by the host as automation of that parameter.
     virtual void automateParameter(int index, float value) = 0;
-    // A change that the host does not record as automation: the editor's way for parameters
-    // from its VST parameter count on. value as for automateParameter.
+    // Editor's thread. A change that the host does not record as automation: the editor's way
+    // for parameters from its VST parameter count on. value as for automateParameter.
     virtual void setParameter(int index, float value) = 0;
-    // The user's edit gesture of parameter index begins or ends; the automation of the edit
-    // comes in between.
+    // Editor's thread. The user's edit gesture of parameter index begins or ends; the
+    // automation of the edit comes in between.
     virtual void beginEdit(int index) = 0;
     virtual void endEdit(int index) = 0;
-    // The plug-in's name, for the caption of the editor's messages; false when it has none.
-    // name: size bytes, the terminating zero included.
+    // Editor's thread. The plug-in's name, for the caption of the editor's messages; false
+    // when it has none. name: size bytes, the terminating zero included.
     virtual bool getName(char* name, std::size_t size) = 0;
 };

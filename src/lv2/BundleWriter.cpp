@@ -155,7 +155,7 @@ void BundleWriter::writeManifest(std::ostream& out, const char* uiUri, const cha
     if (uiUri != nullptr)
         out << "<" << uiUri << ">\n    a ui:X11UI ;\n    ui:binary <" << uiBinary << "> ;\n"
             << "    lv2:requiredFeature ui:parent , ui:idleInterface ;\n"
-            << "    lv2:optionalFeature ui:touch , ui:resize ;\n"
+            << "    lv2:optionalFeature ui:touch , ui:resize , ui:noUserResize ;\n"
             << "    lv2:extensionData ui:idleInterface .\n\n";
     for (const lv2Ports::Variant* v : lv2Ports::kVariants)
     {

@@ -29,7 +29,7 @@ public:
 
     // With a UI URI the manifest also describes that UI: an X11 UI in uiBinary, embedded in
     // the host's window (ui:parent) and driven by its idle interface, with ui:touch and
-    // ui:resize used when the host offers them.
+    // ui:resize used when the host offers them; its size is fixed (ui:noUserResize).
     void writeManifest(std::ostream& out, const char* uiUri = nullptr,
                        const char* uiBinary = nullptr) const;
     // The plug-in's description; with a UI URI it names that UI as the plug-in's.

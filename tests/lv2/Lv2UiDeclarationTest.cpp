@@ -52,7 +52,7 @@ TEST(Lv2UiDeclaration, BothPlugInsNameTheX11UiInTheBundleWithItsFeatures)
         EXPECT_EQ(valuesOf(world, ui, (lv2 + "requiredFeature").c_str()),
                   (std::set<std::string>{LV2_UI__parent, LV2_UI__idleInterface}));
         EXPECT_EQ(valuesOf(world, ui, (lv2 + "optionalFeature").c_str()),
-                  (std::set<std::string>{LV2_UI__touch, LV2_UI__resize}));
+                  (std::set<std::string>{LV2_UI__touch, LV2_UI__resize, LV2_UI__noUserResize}));
         EXPECT_EQ(valuesOf(world, ui, (lv2 + "extensionData").c_str()),
                   std::set<std::string>{LV2_UI__idleInterface});
         lilv_uis_free(uis);
