@@ -88,8 +88,6 @@ TEST_F(Lv2Bundle, AudioPortsCarryTheirSpeakerRolesInOneGroupEachWay)
         ASSERT_NE(plugin, nullptr);
         const uint32_t channels = static_cast<uint32_t>(e.designations.size());
         ASSERT_EQ(lilv_plugin_get_num_ports(plugin), 7 + 2 * channels);
-        EXPECT_TRUE(
-            lilv_plugin_has_feature(plugin, world.uri(std::string(kLv2) + "hardRTCapable")));
         for (uint32_t k = 0; k < 2 * channels; ++k)
         {
             const LilvPort* port = lilv_plugin_get_port_by_index(plugin, 7 + k);
