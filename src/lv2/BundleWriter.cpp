@@ -151,9 +151,16 @@ std::string BundleWriter::presetUri(const lv2Ports::Variant& variant, int progra
     return std::string(variant.uri) + ":preset:" + std::to_string(program + 1);
 }
 
-void BundleWriter::writeManifest(std::ostream& out) const
+void BundleWriter::writeManifest(std::ostream& out, const char* uiUri, const char* uiBinary) const
 {
+    if (uiUri != nullptr)
+        out << "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n";
     out << kPrefixes;
+    if (uiUri != nullptr)
+        out << "<" << uiUri << ">\n    a ui:X11UI ;\n    ui:binary <" << uiBinary << "> ;\n"
+            << "    lv2:requiredFeature ui:parent , ui:idleInterface ;\n"
+            << "    lv2:optionalFeature ui:touch , ui:resize , ui:noUserResize ;\n"
+            << "    lv2:extensionData ui:idleInterface .\n\n";
     for (const lv2Ports::Variant* v : lv2Ports::kVariants)
     {
         out << "<" << v->uri << ">\n    a lv2:Plugin ;\n    lv2:binary <" << lv2Ports::kBinary

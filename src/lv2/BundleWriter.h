@@ -27,7 +27,11 @@ public:
     // unit) or a program value lies outside its parameter's range.
     BundleWriter(const COpcodesBasis& table, std::vector<FactoryPreset> presets);
 
-    void writeManifest(std::ostream& out) const;
+    // With a UI URI the manifest also describes that UI: an X11 UI in uiBinary, embedded in
+    // the host's window (ui:parent) and driven by its idle interface, with ui:touch and
+    // ui:resize used when the host offers them; its size is fixed (ui:noUserResize).
+    void writeManifest(std::ostream& out, const char* uiUri = nullptr,
+                       const char* uiBinary = nullptr) const;
     // The plug-in's description; with a UI URI it names that UI as the plug-in's.
     void writePlugin(std::ostream& out, const lv2Ports::Variant& variant,
                      const char* uiUri = nullptr) const;

@@ -1,9 +1,10 @@
-// lumo-lv2-ttl UI_XML BUNDLE_DIR SOURCE: writes the LV2 bundle's descriptions (manifest.ttl,
-// each plug-in's ports, presets.ttl) into BUNDLE_DIR and the C++ source that defines the
-// parameters inside the plug-ins into SOURCE, all from the UI description and the factory bank.
+// lumo-lv2-ttl UI_XML BUNDLE_DIR SOURCE: writes the LV2 bundle's descriptions (manifest.ttl
+// with the UI, each plug-in's ports, presets.ttl) into BUNDLE_DIR and the C++ source that defines
+// the parameters inside the plug-ins into SOURCE, all from the UI description and the factory bank.
 
 #include "editor/XmlParser.h"
 #include "lv2/BundleWriter.h"
+#include "lv2/Lv2Ui.h"
 #include "params/LumoReverbOpcodes.h"
 #include "plugin/FactoryBank.h"
 
@@ -48,10 +49,11 @@ int main(int argc, char** argv)
         const BundleWriter writer(
             table, BundleWriter::factoryPresets(table, kFactoryBank, kFactoryBankLength));
         const std::string bundle = argv[2];
-        writeFile(bundle + "/manifest.ttl", [&](std::ostream& o) { writer.writeManifest(o); });
+        writeFile(bundle + "/manifest.ttl",
+                  [&](std::ostream& o) { writer.writeManifest(o, lv2Ui::kUri, lv2Ui::kBinary); });
         for (const lv2Ports::Variant* v : lv2Ports::kVariants)
             writeFile(bundle + "/" + v->ttlFile,
-                      [&](std::ostream& o) { writer.writePlugin(o, *v); });
+                      [&](std::ostream& o) { writer.writePlugin(o, *v, lv2Ui::kUri); });
         writeFile(bundle + "/presets.ttl", [&](std::ostream& o) { writer.writePresets(o); });
         writeFile(argv[3], [&](std::ostream& o) { writer.writeParameterSource(o); });
     }
