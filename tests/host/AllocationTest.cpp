@@ -86,9 +86,9 @@ TEST(Allocation, BlockLongerThanTheBlockSizeAllocatesNothing)
     in.noise(43);
     plugIn.processReplacing(in.ptrs(), out.ptrs(), 256);
 
-    const long before = g_allocations.load();
+    const long before = allocationCount();
     plugIn.processReplacing(in.ptrs(), out.ptrs(), 8192);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
     EXPECT_TRUE(out.allFinite());
 }
 
