@@ -16,11 +16,13 @@ struct ValidateRun
     int status = -1;
 };
 
-// With onScreen, under a virtual X server of its own, as the editor check needs one.
+// With onScreen, under a virtual X server of its own, as the editor check needs one; its first
+// server number is apart from the other tests' (two xvfb-run -a starting together can pick the
+// same one).
 ValidateRun validate(const std::string& fault, const std::string& options, bool onScreen = false)
 {
     const std::string server =
-        onScreen ? LUMO_XVFB_RUN " -a -s \"-screen 0 1280x1024x24 -noreset\" " : "";
+        onScreen ? LUMO_XVFB_RUN " -a -n 195 -s \"-screen 0 1280x1024x24 -noreset\" " : "";
     const std::string command = "LUMO_TEST_FAULT=" + fault + " " + server +
                                 LUMO_HOST_PATH " validate " LUMO_FAULTY_PATH " --seed 7 " +
                                 options + " 2>/dev/null";
