@@ -137,6 +137,28 @@ TEST(PlugInObject, RefusedRatesAndBlockSizesLeaveTheNextEngineAsItWas)
     EXPECT_EQ(p->currentBlockSize(), CPluginBasis::kMaxBlockSize);
 }
 
+// An engine that cannot be made (no memory for it) leaves the plug-in without one.
+class NoMemoryPlugIn : public LumoReverbPlugIn
+{
+public:
+    using LumoReverbPlugIn::LumoReverbPlugIn;
+    void createAlgorithm(int, int, int) override {}
+};
+
+TEST(PlugInObject, WithoutTheMemoryForAnEngineBlocksAreSilent)
+{
+    NoMemoryPlugIn p(&quietHost);
+    p.initialize();
+    p.resume();
+    Channels in(6, 256), out(6, 256);
+    in.noise(32);
+    out.fill(7.0f);
+    p.processReplacing(in.ptrs(), out.ptrs(), 256);
+    for (int ch = 0; ch < 6; ++ch)
+        for (float x : out[ch])
+            ASSERT_EQ(x, 0.0f) << "channel " << ch;
+}
+
 TEST(PlugInObject, ProgramLoadReachesTheEngineOnlyAfterItCompletes)
 {
     auto loading = makePlugIn();
