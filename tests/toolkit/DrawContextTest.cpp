@@ -2,6 +2,7 @@
 
 #include "toolkit/CDrawContext.h"
 #include "toolkit/COffscreenContext.h"
+#include "toolkit/internal/DrawSession.h"
 
 #include <memory>
 
@@ -229,4 +230,25 @@ TEST(OffscreenContext, StartsInItsColourAndIsCopiedIntoAnotherContext)
     EXPECT_EQ(c.at(23, 13), kRed);   // source x 5
     EXPECT_EQ(c.at(28, 10), kWhiteCColor);
     EXPECT_EQ(c.at(20, 14), kWhiteCColor);
+}
+
+TEST(DrawSession, BackEndRunsWhileAContextOrFrameHoldsIt)
+{
+    EXPECT_FALSE(DrawSession::isStarted());
+    {
+        DrawSession frameLike;
+        EXPECT_TRUE(DrawSession::isStarted());
+        {
+            Canvas c;
+            EXPECT_TRUE(DrawSession::isStarted());
+        }
+        EXPECT_TRUE(DrawSession::isStarted());
+    }
+    EXPECT_FALSE(DrawSession::isStarted());
+    // Started again for the next drawing, which then works as before.
+    Canvas c;
+    EXPECT_TRUE(DrawSession::isStarted());
+    c.context->setFillColor(kRed);
+    c.context->fillRect(CRect(0, 0, 2, 2));
+    EXPECT_EQ(c.at(1, 1), kRed);
 }
