@@ -146,6 +146,27 @@ TEST(DrawContext, TextAlignmentPlacesTheInkInTheRectangle)
     EXPECT_NEAR((centre.first + centre.second) / 2.0, 60.0, 3.0);
 }
 
+TEST(DrawContext, TextIsDrawnInTheEditorsFacesOrOneStandingIn)
+{
+    for (const char* face : {"Arial", "Tahoma", "No Such Face"})
+    {
+        Canvas c(120, 30);
+        c.context->setFont(CFontDesc(face, 12));
+        EXPECT_GT(c.context->getStringWidth("Reverb"), 20) << face;
+        c.context->drawString("Reverb", CRect(0, 0, 120, 30), kLeftText);
+        EXPECT_GT(c.inked(CRect(0, 0, 120, 30)), 30) << face;
+    }
+}
+
+TEST(DrawContext, TextIsReadAsUtf8)
+{
+    // Read byte by byte, the two bytes of the umlaut would be two wider characters.
+    Canvas c;
+    c.context->setFont(CFontDesc("Arial", 14));
+    EXPECT_GT(c.context->getStringWidth("A"), 0);
+    EXPECT_EQ(c.context->getStringWidth("\xc3\x84"), c.context->getStringWidth("A"));
+}
+
 TEST(DrawContext, ClipRectangleAndOffsetLimitAndMoveDrawing)
 {
     Canvas c;
@@ -188,6 +209,25 @@ TEST(DrawContext, BitmapsBlendByAlphaFromASourceOffset)
     bitmap.drawAlphaBlend(c.context.get(), CRect(20, 0, 22, 2), CPoint(0, 0), 128);
     EXPECT_NEAR(c.at(20, 0).green, 127, 2); // half red over white
     EXPECT_EQ(c.at(20, 0).red, 255);
+}
+
+TEST(DrawContext, PngAlphaIsKeptPremultiplied)
+{
+    // Drawn over transparent black, the pixels are the decoded ones.
+    const std::vector<uint8_t> rgba = {255, 0, 0, 128, 0, 255, 0, 255, 0, 0, 255, 0};
+    const auto png = testing_png::encodeRgba(3, 1, rgba);
+    CBitmap bitmap(png.data(), png.size());
+    std::vector<uint32_t> pixels(3, 0);
+    const platform::PixelBuffer buffer{reinterpret_cast<unsigned char*>(pixels.data()), 3, 1, 12};
+    {
+        CDrawContext context(buffer);
+        bitmap.draw(&context, CRect(0, 0, 3, 1));
+    }
+    EXPECT_EQ(pixels[0] >> 24, 128u);
+    EXPECT_NEAR(static_cast<int>((pixels[0] >> 16) & 0xff), 128, 1);
+    EXPECT_EQ(pixels[0] & 0xffff, 0u);
+    EXPECT_EQ(pixels[1], 0xff00ff00u);
+    EXPECT_EQ(pixels[2], 0u);
 }
 
 TEST(DrawContext, TransparentDrawingLeavesOutTheTransparentColour)
