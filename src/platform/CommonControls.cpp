@@ -13,4 +13,6 @@ CommonControlsVersion commonControlsVersion()
     return version;
 }
 
+void initCommonControls() {}
+
 } // namespace platform

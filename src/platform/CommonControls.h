@@ -20,4 +20,8 @@ struct CommonControlsVersion
 // headless windows carry tooltips of any length, as version 6 of the Windows library does.
 CommonControlsVersion commonControlsVersion();
 
+// Makes the common controls ready for the native buttons and tooltips (InitCommonControls on
+// Windows; the drawn controls need nothing). Thread: the editor's.
+void initCommonControls();
+
 } // namespace platform
