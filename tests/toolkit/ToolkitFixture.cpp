@@ -33,9 +33,8 @@ CBitmap* stripBitmap(int width, int frameHeight, const std::vector<CColor>& colo
 
 void HeadlessFrameTest::SetUp()
 {
-    platform::setWindowFactory(&factory);
     VSTGUIEditorInterface::setModuleKnobMode(kCircularMode);
-    frame = new CFrame(CRect(0, 0, 200, 100), nullptr, &editor);
+    frame = new CFrame(CRect(0, 0, 200, 100), nullptr, &editor, factory);
     ASSERT_TRUE(frame->isOpen());
 }
 
@@ -43,7 +42,6 @@ void HeadlessFrameTest::TearDown()
 {
     if (frame != nullptr)
         frame->forget();
-    platform::setWindowFactory(nullptr);
     VSTGUIEditorInterface::setModuleKnobMode(kCircularMode);
 }
 

@@ -1,21 +1,18 @@
 #include "platform/Resources.h"
 
-#include "platform/CodePage.h"
-#include "platform/win32/ModuleHandle.h"
-
-#include <string>
+#include "platform/win32/ModuleInstance.h"
+#include "platform/win32/WideText.h"
 
 namespace platform
 {
 
 Resource findResource(std::string_view type, int id)
 {
-    HMODULE module = moduleHandle();
+    HMODULE module = win32::moduleInstance();
     if (module == nullptr || id < 0 || id > 0xffff)
         return Resource{};
-    const std::u16string typeName = utf8ToUtf16(std::string(type));
-    HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(id),
-                               reinterpret_cast<const wchar_t*>(typeName.c_str()));
+    HRSRC info =
+        FindResourceW(module, MAKEINTRESOURCEW(id), win32::toWide(std::string(type)).c_str());
     if (info == nullptr)
         return Resource{};
     HGLOBAL loaded = LoadResource(module, info);
