@@ -1,5 +1,7 @@
 #include "editor/LumoReverbEditor.h"
 
+#include "platform/CommonControls.h"
+
 #include "controls/CPlotEdit.h"
 #include "params/COpcodesBasis.h"
 #include "params/NumberText.h"
@@ -36,7 +38,8 @@ LumoReverbEditor::LumoReverbEditor(vst2::AudioEffectX* plugin, COpcodesBasis* ta
 {
     setKnobMode(kLinearMode);
     m_nVstParameters = kNumVstParameters;
-    // The window's native buttons need no set-up of the common controls on this platform.
+    // The native buttons and their tooltips.
+    platform::initCommonControls();
 }
 
 bool LumoReverbEditor::createControls()

@@ -203,7 +203,8 @@ std::vector<std::vector<float>> renderNoise(PluginHost& host, Rng& rng, int bloc
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 
-// An X11 window the editor opens in, on the display DISPLAY names.
+// A top-level window the editor opens in: an X11 window on the display DISPLAY names, a
+// Win32 window on Windows.
 class ParentWindow
 {
 public:
@@ -214,13 +215,15 @@ public:
 
     bool valid() const { return m_window != 0; }
     void* handle() const { return reinterpret_cast<void*>(m_window); }
-    // Hands the X server's pending events to the window's owner (nobody) and syncs.
+    // Hands the pending events to their windows, as a host's event loop does (on X11 to
+    // nobody, and syncs).
     void pump();
     const std::string& reason() const { return m_reason; }
 
 private:
-    void* m_display = nullptr;
-    unsigned long m_window = 0;
+    struct System;
+    std::unique_ptr<System> m_system;
+    std::uintptr_t m_window = 0;
     std::string m_reason;
 };
 
