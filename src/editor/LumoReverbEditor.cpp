@@ -1,10 +1,9 @@
 #include "editor/LumoReverbEditor.h"
 
-#include "platform/CommonControls.h"
-
 #include "controls/CPlotEdit.h"
 #include "params/COpcodesBasis.h"
 #include "params/NumberText.h"
+#include "platform/CommonControls.h"
 #include "toolkit/CControl.h"
 #include "toolkit/CFrame.h"
 

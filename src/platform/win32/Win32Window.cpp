@@ -401,8 +401,8 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
             // The wheel's position is the screen's.
             POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             ScreenToClient(window_, &p);
-            const float steps =
-                static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / static_cast<float>(WHEEL_DELTA);
+            const float steps = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) /
+                                static_cast<float>(WHEEL_DELTA);
             listener_->onWheel(p.x, p.y, steps, buttonsHeld(GET_KEYSTATE_WPARAM(wParam)));
         }
         return 0;
