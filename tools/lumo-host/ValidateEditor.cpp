@@ -1,6 +1,5 @@
 #include "Validate.h"
 
-#include <X11/Xlib.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -9,116 +8,10 @@
 #include <optional>
 #include <thread>
 
-// The checks with a window and with threads: the editor under an X server, and blocks
+// The checks with a window and with threads: the editor in a host's window, and blocks
 // processed while another thread changes everything a host can change.
 namespace validate
 {
-
-ParentWindow::ParentWindow()
-{
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || *name == '\0')
-    {
-        m_reason = "no X server (DISPLAY is not set; run under xvfb-run -a)";
-        return;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-    {
-        m_reason = std::string("cannot open the X display ") + name;
-        return;
-    }
-    m_display = display;
-    const Window window =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 800, 600, 0, 0, 0);
-    XMapWindow(display, window);
-    XSync(display, False);
-    m_window = window;
-}
-
-ParentWindow::~ParentWindow()
-{
-    auto* display = static_cast<Display*>(m_display);
-    if (display == nullptr)
-        return;
-    if (m_window != 0)
-        XDestroyWindow(display, m_window);
-    XCloseDisplay(display);
-}
-
-void ParentWindow::pump()
-{
-    auto* display = static_cast<Display*>(m_display);
-    if (display == nullptr)
-        return;
-    while (XPending(display) > 0)
-    {
-        XEvent event;
-        XNextEvent(display, &event);
-    }
-    XSync(display, False);
-}
-
-bool ParentWindow::sendPointer(int type, int x, int y)
-{
-    auto* display = static_cast<Display*>(m_display);
-    if (display == nullptr)
-        return false;
-    Window root = 0, up = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    XQueryTree(display, m_window, &root, &up, &children, &count);
-    const Window editor = count > 0 ? children[count - 1] : 0;
-    if (children != nullptr)
-        XFree(children);
-    if (editor == 0)
-        return false;
-    XEvent e{};
-    long mask = PointerMotionMask;
-    if (type == MotionNotify)
-    {
-        e.xmotion = {MotionNotify, 0, True, display, editor, root,        0,
-                     CurrentTime,  x, y,    x,       y,      Button1Mask, NotifyNormal,
-                     True};
-    }
-    else
-    {
-        e.xbutton = {type,
-                     0,
-                     True,
-                     display,
-                     editor,
-                     root,
-                     0,
-                     CurrentTime,
-                     x,
-                     y,
-                     x,
-                     y,
-                     type == ButtonRelease ? static_cast<unsigned>(Button1Mask) : 0u,
-                     Button1,
-                     True};
-        mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
-    }
-    XSendEvent(display, editor, False, mask, &e);
-    XSync(display, False);
-    return true;
-}
-
-bool ParentWindow::press(int x, int y)
-{
-    return sendPointer(ButtonPress, x, y);
-}
-
-bool ParentWindow::drag(int x, int y)
-{
-    return sendPointer(MotionNotify, x, y);
-}
-
-bool ParentWindow::release(int x, int y)
-{
-    return sendPointer(ButtonRelease, x, y);
-}
 
 namespace
 {
