@@ -60,8 +60,6 @@ FuzzedPlugIn& FuzzedPlugIn::reset()
     plugIn.m_bank = plugIn.m_factoryBank;
     plugIn.dispatch(vst2::effSetChunk, 0, static_cast<vst2::intptr>(plugIn.m_bank.size()),
                     plugIn.m_bank.data());
-    // The engine stays; suspended, it drops the previous input's tails at its next block.
-    plugIn.dispatch(vst2::effMainsChanged, 0, 0);
     return plugIn;
 }
 

@@ -14,9 +14,11 @@
 class FuzzedPlugIn
 {
 public:
-    // The run's one plug-in, set back to its state after set-up (the factory bank, program 1,
-    // the engine's tails dropped), so that a crash replays from its input alone. Setting one up
-    // per input would cost more than the input.
+    // The run's one plug-in, its parameters and programs set back to their state after set-up
+    // (the factory bank, program 1), so that a crash replays from its input alone. Setting one
+    // up per input would cost more than the input. The engine's tails ring on from input to
+    // input (clearing its lines would cost a fifth of the run): a fault that needs what earlier
+    // inputs left there is reported with its input, but may not replay from it alone.
     static FuzzedPlugIn& reset();
 
     ~FuzzedPlugIn(); // effClose
