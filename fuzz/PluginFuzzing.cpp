@@ -74,14 +74,28 @@ vst2::intptr FuzzedPlugIn::dispatch(vst2::int32 opcode, vst2::int32 index, vst2:
     return m_effect->dispatcher(m_effect, opcode, index, value, ptr, opt);
 }
 
-std::vector<unsigned char> FuzzedPlugIn::chunk(bool isPreset)
+const unsigned char* FuzzedPlugIn::chunkData(bool isPreset, std::size_t& size)
 {
     void* data = nullptr;
-    const vst2::intptr size = dispatch(vst2::effGetChunk, isPreset ? 1 : 0, 0, &data);
-    if (size <= 0 || data == nullptr)
+    const vst2::intptr given = dispatch(vst2::effGetChunk, isPreset ? 1 : 0, 0, &data);
+    if (given <= 0 || data == nullptr)
         fuzzFault("effGetChunk gives no chunk");
-    const auto* bytes = static_cast<const unsigned char*>(data);
+    size = static_cast<std::size_t>(given);
+    return static_cast<const unsigned char*>(data);
+}
+
+std::vector<unsigned char> FuzzedPlugIn::chunk(bool isPreset)
+{
+    std::size_t size = 0;
+    const unsigned char* bytes = chunkData(isPreset, size);
     return std::vector<unsigned char>(bytes, bytes + size);
+}
+
+std::size_t FuzzedPlugIn::chunkSize(bool isPreset)
+{
+    std::size_t size = 0;
+    chunkData(isPreset, size);
+    return size;
 }
 
 std::string FuzzedPlugIn::text(vst2::int32 opcode, vst2::int32 index, std::size_t limit)

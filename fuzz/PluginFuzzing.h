@@ -32,6 +32,8 @@ public:
     // The plug-in's chunk, copied: the bank or the current program. A plug-in that gives none
     // is a fault.
     std::vector<unsigned char> chunk(bool isPreset);
+    // The size of that chunk, without copying it.
+    std::size_t chunkSize(bool isPreset);
     // The bank as the plug-in gave it after set-up.
     const std::vector<unsigned char>& factoryBank() const { return m_factoryBank; }
     // The text the plug-in writes for opcode into a host buffer of exactly limit bytes.
@@ -44,6 +46,8 @@ public:
 
 private:
     FuzzedPlugIn();
+    // The plug-in's own chunk and its size; a plug-in that gives none is a fault.
+    const unsigned char* chunkData(bool isPreset, std::size_t& size);
 
     vst2::AEffect* m_effect = nullptr;
     std::vector<unsigned char> m_factoryBank;

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool isPreset = (data[0] & 1) != 0;
     const bool fitted = (data[0] & 2) != 0;
     FuzzedPlugIn& plugIn = FuzzedPlugIn::reset();
-    const std::size_t taken = plugIn.chunk(isPreset).size();
+    const std::size_t taken = plugIn.chunkSize(isPreset);
     std::vector<unsigned char> chunk(data + 1, data + size);
     if (fitted)
         chunk.resize(taken);
