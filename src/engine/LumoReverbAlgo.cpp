@@ -59,6 +59,7 @@ LumoReverbAlgo::LumoReverbAlgo(int numIn, float sampleRate, int numOut, int bloc
       m_mixSmoother(0.01f), m_front(static_cast<int>(sampleRate), 1, 2),
       m_surround(static_cast<int>(sampleRate), 1, 2), m_centre(static_cast<int>(sampleRate), 1, 1),
       m_pFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))),
+      m_pDelayedFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))),
       m_surroundDelay(1, 0, blockSize), m_sizeToDelay(kSizeToDelayPoints, 4),
       m_nExcluded(0), m_mixedChannels{}, m_bTankWrites{}, m_bFrontRuns(false),
       m_bSurroundRuns(false), m_bCentreRuns(false),
@@ -68,6 +69,7 @@ LumoReverbAlgo::LumoReverbAlgo(int numIn, float sampleRate, int numOut, int bloc
     m_front.setWet(1.0f);
     m_surround.setWet(1.0f);
     m_centre.setWet(1.0f);
+    m_lanes.follow(m_front);
     const int none[kNumSlots] = {-1, -1, -1, -1, -1, -1};
     setRouting(none);
 }
@@ -88,10 +90,24 @@ void LumoReverbAlgo::suspend()
 
 void LumoReverbAlgo::silenceTails()
 {
-    m_front.reset();
-    m_surround.reset();
-    m_centre.reset();
+    changeTanks([](CReverbTank& t) { t.reset(); });
+    m_lanes.clear();
     m_surroundDelay.clear();
+}
+
+template <typename Change> void LumoReverbAlgo::changeTanks(Change&& change)
+{
+    CReverbTank* const tanks[] = {&m_front, &m_surround, &m_centre};
+    if (m_bLanes)
+        m_lanes.commitIndices(tanks);
+    for (CReverbTank* t : tanks)
+        change(*t);
+    // The lanes follow the tanks' new settings even while they wait, so that they are ready.
+    if (!m_lanes.follow(m_front) && m_bLanes)
+    {
+        m_lanes.unpack(tanks);
+        m_bLanes = false;
+    }
 }
 
 void LumoReverbAlgo::processBlock(float** in, float** out, int count)
@@ -143,6 +159,14 @@ void LumoReverbAlgo::setRouting(const int* roleMap)
     writes(m_bSurroundRuns, kSlotRs);
     writes(m_bCentreRuns, kSlotC);
     m_bTankWrites[m_nExcluded] = false;
+
+    // A tank outside the routing keeps its state untouched: the lanes hand the states back.
+    if (m_bLanes && !(m_bFrontRuns && m_bSurroundRuns && m_bCentreRuns))
+    {
+        CReverbTank* const tanks[] = {&m_front, &m_surround, &m_centre};
+        m_lanes.unpack(tanks);
+        m_bLanes = false;
+    }
 }
 
 void LumoReverbAlgo::processChunk(float** in, float** out, int count)
@@ -176,17 +200,7 @@ void LumoReverbAlgo::processChunk(float** in, float** out, int count)
     float* routedOut[kNumSlots];
     for (int r = 0; r < kNumSlots; ++r)
         routedOut[r] = m_roleMap[r] >= 0 ? out[m_roleMap[r]] : nullptr;
-    float* feedIn[1] = {feed};
-    if (m_bFrontRuns)
-        m_front.process(feedIn, &routedOut[kSlotL], count);
-    if (m_bCentreRuns)
-        m_centre.process(feedIn, &routedOut[kSlotC], count);
-    if (m_bSurroundRuns)
-    {
-        // A delay that lost its buffers does not process: the feed then goes on undelayed.
-        m_surroundDelay.process(feedIn, 0, feedIn, 0, count);
-        m_surround.process(feedIn, &routedOut[kSlotLs], count);
-    }
+    processTanks(feed, routedOut, count);
 
     // Mix: every channel but the excluded one, in channel order, takes count smoother steps.
     for (int k = 0; k < numMixed; ++k)
@@ -198,6 +212,42 @@ void LumoReverbAlgo::processChunk(float** in, float** out, int count)
             copyDryChannel(in[ch], out[ch], count);
     }
     std::memcpy(out[m_nExcluded], in[m_nExcluded], static_cast<std::size_t>(count) * sizeof(float));
+}
+
+// The tanks write the channels of their roles: front and centre from the feed, the surround
+// tank from the feed delayed by the surround pre-delay. With all three routed they run in
+// lanes.
+void LumoReverbAlgo::processTanks(float* feed, float** routedOut, int count)
+{
+    float* feedIn[1] = {feed};
+    if (m_bFrontRuns && m_bSurroundRuns && m_bCentreRuns)
+    {
+        CReverbTank* const tanks[] = {&m_front, &m_surround, &m_centre};
+        if (!m_bLanes)
+            m_bLanes = m_lanes.pack(tanks);
+        if (m_bLanes)
+        {
+            float* delayed[1] = {m_pDelayedFeed.get()};
+            // A delay that lost its buffers does not process: the feed then goes on undelayed.
+            if (m_surroundDelay.isValid())
+                m_surroundDelay.process(feedIn, 0, delayed, 0, count);
+            else
+                std::memcpy(delayed[0], feed, static_cast<std::size_t>(count) * sizeof(float));
+            float* const outs[5] = {routedOut[kSlotL], routedOut[kSlotR], routedOut[kSlotLs],
+                                    routedOut[kSlotRs], routedOut[kSlotC]};
+            m_lanes.process(feed, delayed[0], outs, count);
+            return;
+        }
+    }
+    if (m_bFrontRuns)
+        m_front.process(feedIn, &routedOut[kSlotL], count);
+    if (m_bCentreRuns)
+        m_centre.process(feedIn, &routedOut[kSlotC], count);
+    if (m_bSurroundRuns)
+    {
+        m_surroundDelay.process(feedIn, 0, feedIn, 0, count);
+        m_surround.process(feedIn, &routedOut[kSlotLs], count);
+    }
 }
 
 bool LumoReverbAlgo::mixIsSteady() const
@@ -237,9 +287,7 @@ void LumoReverbAlgo::setPreDelay(float ms)
 {
     if (!bounded(ms, 0.0f, 10000.0f))
         return;
-    m_front.setPreDelay(ms);
-    m_surround.setPreDelay(ms);
-    m_centre.setPreDelay(ms);
+    changeTanks([ms](CReverbTank& t) { t.setPreDelay(ms); });
 }
 
 void LumoReverbAlgo::setTime(float position)
@@ -247,9 +295,7 @@ void LumoReverbAlgo::setTime(float position)
     if (!bounded(position, 0.0f, 1.0f))
         return;
     // The tank's time setting is the complement of the position: Time is an absorption.
-    m_front.setTime(1.0f - position);
-    m_surround.setTime(1.0f - position);
-    m_centre.setTime(1.0f - position);
+    changeTanks([position](CReverbTank& t) { t.setTime(1.0f - position); });
 }
 
 void LumoReverbAlgo::setSize(float percent)
@@ -257,9 +303,7 @@ void LumoReverbAlgo::setSize(float percent)
     if (!bounded(percent, 0.0f, 100.0f))
         return;
     const float tankSize = (percent + 10.0f) * 0.008181f;
-    m_front.setSize(tankSize);
-    m_surround.setSize(tankSize);
-    m_centre.setSize(tankSize);
+    changeTanks([tankSize](CReverbTank& t) { t.setSize(tankSize); });
     // Always re-sized, even to the same length: the surround pre-delay restarts from silence.
     const float ms = m_sizeToDelay.interpolate(percent * 0.8f + 4.0f);
     m_surroundDelay.setDelay(static_cast<int>(ms * CAlgoBasis::m_fSampleRate * 0.001f));
@@ -269,27 +313,21 @@ void LumoReverbAlgo::setDensity(float percent)
 {
     if (!bounded(percent, 0.0f, 100.0f))
         return;
-    m_front.setDensity(percent * 0.01f);
-    m_surround.setDensity(percent * 0.01f);
-    m_centre.setDensity(percent * 0.01f);
+    changeTanks([percent](CReverbTank& t) { t.setDensity(percent * 0.01f); });
 }
 
 void LumoReverbAlgo::setLoDamp(float dB)
 {
     if (!bounded(dB, -kMaxShelfGain, kMaxShelfGain))
         return;
-    m_front.setLoDamp(dB);
-    m_surround.setLoDamp(dB);
-    m_centre.setLoDamp(dB);
+    changeTanks([dB](CReverbTank& t) { t.setLoDamp(dB); });
 }
 
 void LumoReverbAlgo::setHiDamp(float dB)
 {
     if (!bounded(dB, -kMaxShelfGain, kMaxShelfGain))
         return;
-    m_front.setHiDamp(dB);
-    m_surround.setHiDamp(dB);
-    m_centre.setHiDamp(dB);
+    changeTanks([dB](CReverbTank& t) { t.setHiDamp(dB); });
 }
 
 void LumoReverbAlgo::setMix(float percent)

@@ -5,6 +5,7 @@
 #include "dsp/DelayClass.h"
 #include "dsp/SmoothLog.h"
 #include "engine/CAlgoBasis.h"
+#include "engine/CReverbLanes.h"
 #include "engine/CReverbTank.h"
 
 #include <array>
@@ -61,6 +62,10 @@ protected:
 private:
     // Silences the tanks and the surround pre-delay; lengths and settings stay.
     void silenceTails();
+    // Applies change to the front, surround and centre tank, in that order, with the lanes
+    // brought along.
+    template <typename Change> void changeTanks(Change&& change);
+    void processTanks(float* feed, float** routedOut, int count);
     bool mixIsSteady() const;
     void mixWetChannel(const float* in, float* out, int count);
     void copyDryChannel(const float* in, float* out, int count);
@@ -69,7 +74,11 @@ private:
     CReverbTank m_front;
     CReverbTank m_surround;
     CReverbTank m_centre;
+    // While m_bLanes is set, the lanes hold the three tanks' samples and states.
+    CReverbLanes m_lanes;
+    bool m_bLanes = false;
     std::unique_ptr<float[]> m_pFeed;
+    std::unique_ptr<float[]> m_pDelayedFeed; // the surround tank's feed
     std::array<int, kNumSlots> m_roleMap;
     DelayClass m_surroundDelay;
     CLinearInterpolator m_sizeToDelay;
