@@ -57,6 +57,7 @@ struct EngineSetup
             outAt[ch] = outPtrs[ch] + m_nOffset;
         }
         engine->process(inAt, outAt, frames);
+        processed += frames;
         m_nOffset = (m_nOffset + frames) % (kMaxBlock - frames + 1);
     }
 
@@ -64,6 +65,7 @@ struct EngineSetup
     std::unique_ptr<LumoReverbAlgo> engine;
     std::vector<std::vector<float>> in, out;
     std::vector<float*> inPtrs, outPtrs;
+    long processed = 0; // frames, warm-up included
 
 private:
     int m_nOffset = 0;

@@ -1,5 +1,7 @@
 #include "dsp/DelayClass.h"
 
+#include "dsp/SampleCopy.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -47,16 +49,16 @@ void DelayClass::process(float** in, int inOffset, float** out, int outOffset, i
         float* dst = out[c] + outOffset;
         if (src != dst && count >= d)
         {
-            std::copy_n(buffer, d, dst);
-            std::copy_n(src, count - d, dst + d);
-            std::copy_n(src + count - d, d, buffer);
+            standardLib::copySamples(dst, buffer, d);
+            standardLib::copySamples(dst + d, src, count - d);
+            standardLib::copySamples(buffer, src + count - d, d);
             continue;
         }
         for (int left = count; left > 0;)
         {
             const int k = std::min(m_nMaxBlock, left);
-            std::copy_n(src, k, buffer + d);
-            std::copy_n(buffer, k, dst);
+            standardLib::copySamples(buffer + d, src, k);
+            standardLib::copySamples(dst, buffer, k);
             std::memmove(buffer, buffer + k, sizeof(float) * static_cast<size_t>(d));
             src += k;
             dst += k;

@@ -1,9 +1,9 @@
 #include "engine/CAlgoBasis.h"
 
+#include "dsp/SampleCopy.h"
 #include "engine/ScopedDenormalFlush.h"
 
 #include <algorithm>
-#include <cstring>
 
 CAlgoBasis::CAlgoBasis(int numIn, float sampleRate, int numOut, int blockSize)
     : m_fSampleRate(sampleRate), m_nNumIn(numIn), m_nNumOut(numOut == 0 ? numIn : numOut),
@@ -31,7 +31,6 @@ void CAlgoBasis::process(float** in, float** out, int count)
             m_ppPieceIn[ch] = in[ch] + offset;
         processBlock(m_ppPieceIn.get(), m_ppTemp.get(), k);
         for (int ch = 0; ch < m_nNumOut; ++ch)
-            std::memcpy(out[ch] + offset, m_ppTemp[ch],
-                        static_cast<std::size_t>(k) * sizeof(float));
+            standardLib::copySamples(out[ch] + offset, m_ppTemp[ch], k);
     }
 }

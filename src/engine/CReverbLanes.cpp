@@ -273,8 +273,13 @@ template <bool Plain>
 void CReverbLanes::run(const float* feed, const float* delayed, float* const out[5], int done,
                        int k, int stretchAt)
 {
-    Network n = m_net;
-    const Network::Stretch st = m_stretch;
+    // The states in locals, so that they stay in registers; a plain run needs no ring.
+    Network n;
+    if constexpr (Plain)
+        n.takeState(m_net);
+    else
+        n = m_net;
+    const Network::Stretch& st = m_stretch;
     const CBiquad::CoefficientsOf<Lanes> lo = m_lo;
     const CBiquad::CoefficientsOf<Lanes> hi = m_hi;
     CBiquad::StateOf<Lanes> ls = m_loState;
@@ -311,7 +316,10 @@ void CReverbLanes::run(const float* feed, const float* delayed, float* const out
         surroundL[j] = left.lane<kSurround>();
         surroundR[j] = right.lane<kSurround>();
     }
-    m_net = n;
+    if constexpr (Plain)
+        m_net.takeState(n);
+    else
+        m_net = n;
     m_loState = ls;
     m_hiState = hs;
 }

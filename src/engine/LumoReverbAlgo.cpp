@@ -1,5 +1,7 @@
 #include "engine/LumoReverbAlgo.h"
 
+#include "dsp/SampleCopy.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -60,7 +62,8 @@ LumoReverbAlgo::LumoReverbAlgo(int numIn, float sampleRate, int numOut, int bloc
       m_surround(static_cast<int>(sampleRate), 1, 2), m_centre(static_cast<int>(sampleRate), 1, 1),
       m_pFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))),
       m_pDelayedFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))),
-      m_surroundDelay(1, 0, blockSize), m_sizeToDelay(kSizeToDelayPoints, 4),
+      m_surroundDelay(1, 0, blockSize), m_bSurroundDelayValid(m_surroundDelay.isValid()),
+      m_sizeToDelay(kSizeToDelayPoints, 4),
       m_nExcluded(0), m_mixedChannels{}, m_bTankWrites{}, m_bFrontRuns(false),
       m_bSurroundRuns(false), m_bCentreRuns(false),
       m_fDownmixScale(1.0f / static_cast<float>(numIn - 1)),
@@ -211,7 +214,7 @@ void LumoReverbAlgo::processChunk(float** in, float** out, int count)
         else
             copyDryChannel(in[ch], out[ch], count);
     }
-    std::memcpy(out[m_nExcluded], in[m_nExcluded], static_cast<std::size_t>(count) * sizeof(float));
+    standardLib::copySamples(out[m_nExcluded], in[m_nExcluded], count);
 }
 
 // The tanks write the channels of their roles: front and centre from the feed, the surround
@@ -229,10 +232,10 @@ void LumoReverbAlgo::processTanks(float* feed, float** routedOut, int count)
         {
             float* delayed[1] = {m_pDelayedFeed.get()};
             // A delay that lost its buffers does not process: the feed then goes on undelayed.
-            if (m_surroundDelay.isValid())
+            if (m_bSurroundDelayValid)
                 m_surroundDelay.process(feedIn, 0, delayed, 0, count);
             else
-                std::memcpy(delayed[0], feed, static_cast<std::size_t>(count) * sizeof(float));
+                standardLib::copySamples(delayed[0], feed, count);
             float* const outs[5] = {routedOut[kSlotL], routedOut[kSlotR], routedOut[kSlotLs],
                                     routedOut[kSlotRs], routedOut[kSlotC]};
             m_lanes.process(feed, delayed[0], outs, count);
@@ -276,7 +279,7 @@ void LumoReverbAlgo::mixWetChannel(const float* in, float* out, int count)
 
 void LumoReverbAlgo::copyDryChannel(const float* in, float* out, int count)
 {
-    std::memcpy(out, in, static_cast<std::size_t>(count) * sizeof(float));
+    standardLib::copySamples(out, in, count);
     if (mixIsSteady())
         return;
     for (int j = 0; j < count; ++j)
@@ -307,6 +310,7 @@ void LumoReverbAlgo::setSize(float percent)
     // Always re-sized, even to the same length: the surround pre-delay restarts from silence.
     const float ms = m_sizeToDelay.interpolate(percent * 0.8f + 4.0f);
     m_surroundDelay.setDelay(static_cast<int>(ms * CAlgoBasis::m_fSampleRate * 0.001f));
+    m_bSurroundDelayValid = m_surroundDelay.isValid();
 }
 
 void LumoReverbAlgo::setDensity(float percent)

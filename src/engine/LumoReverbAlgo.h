@@ -81,6 +81,7 @@ private:
     std::unique_ptr<float[]> m_pDelayedFeed; // the surround tank's feed
     std::array<int, kNumSlots> m_roleMap;
     DelayClass m_surroundDelay;
+    bool m_bSurroundDelayValid; // its buffers exist; they change only with setSize
     CLinearInterpolator m_sizeToDelay;
 
     // Derived from the role map. The excluded channel stays out of the feed and the mix and
