@@ -63,9 +63,8 @@ LumoReverbAlgo::LumoReverbAlgo(int numIn, float sampleRate, int numOut, int bloc
       m_pFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))),
       m_pDelayedFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))),
       m_surroundDelay(1, 0, blockSize), m_bSurroundDelayValid(m_surroundDelay.isValid()),
-      m_sizeToDelay(kSizeToDelayPoints, 4),
-      m_nExcluded(0), m_mixedChannels{}, m_bTankWrites{}, m_bFrontRuns(false),
-      m_bSurroundRuns(false), m_bCentreRuns(false),
+      m_sizeToDelay(kSizeToDelayPoints, 4), m_nExcluded(0), m_mixedChannels{}, m_bTankWrites{},
+      m_bFrontRuns(false), m_bSurroundRuns(false), m_bCentreRuns(false),
       m_fDownmixScale(1.0f / static_cast<float>(numIn - 1)),
       m_fMixScale(static_cast<float>(numIn - 1))
 {
