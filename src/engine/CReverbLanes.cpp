@@ -17,6 +17,9 @@ using Lanes = FloatLanes;
 const Lanes kShelfFlushEachSample(CBiquad::kFlush, CBiquad::kFlush, 0.0f, CBiquad::kFlush);
 const Lanes kShelfFlushAfterRun(0.0f, 0.0f, CBiquad::kFlush, 0.0f);
 
+// Runs shorter than this work on the states where they are kept.
+constexpr int kShortRun = 16;
+
 float laneOf(const Lanes& x, int lane)
 {
     float f[Lanes::kLanes];
@@ -110,8 +113,8 @@ bool CReverbLanes::takeSettings(const CReverbTank& tank)
     std::copy_n(n.taps, kNumTaps, m_net.taps);
     const CBiquad::Coefficients& lo = tank.m_loShelf.getCoefficients();
     const CBiquad::Coefficients& hi = tank.m_hiShelf.getCoefficients();
-    m_lo = {lo.b0, lo.b1, lo.b2, lo.a1, lo.a2};
-    m_hi = {hi.b0, hi.b1, hi.b2, hi.a1, hi.a2};
+    m_shelves.lo = {lo.b0, lo.b1, lo.b2, lo.a1, lo.a2};
+    m_shelves.hi = {hi.b0, hi.b1, hi.b2, hi.a1, hi.a2};
     m_wet = tank.m_fWet;
     m_dry = tank.m_fDry;
     m_bPlain = m_net.isPlain();
@@ -166,8 +169,8 @@ bool CReverbLanes::pack(Tanks tanks)
         return {Lanes(s[0].x1, s[1].x1, s[2].x1, 0.0f), Lanes(s[0].x2, s[1].x2, s[2].x2, 0.0f),
                 Lanes(s[0].y1, s[1].y1, s[2].y1, 0.0f), Lanes(s[0].y2, s[1].y2, s[2].y2, 0.0f)};
     };
-    m_loState = lanesOf(lo);
-    m_hiState = lanesOf(hi);
+    m_shelves.loState = lanesOf(lo);
+    m_shelves.hiState = lanesOf(hi);
     commitIndices(tanks);
     return true;
 }
@@ -198,8 +201,8 @@ void CReverbLanes::unpack(Tanks tanks)
         const auto stateOf = [k](const CBiquad::StateOf<Lanes>& s) -> CBiquad::State {
             return {laneOf(s.x1, k), laneOf(s.x2, k), laneOf(s.y1, k), laneOf(s.y2, k)};
         };
-        t.m_loShelf.setState(stateOf(m_loState));
-        t.m_hiShelf.setState(stateOf(m_hiState));
+        t.m_loShelf.setState(stateOf(m_shelves.loState));
+        t.m_hiShelf.setState(stateOf(m_shelves.hiState));
     }
 }
 
@@ -226,8 +229,8 @@ void CReverbLanes::clear()
     for (Lanes& z : m_net.z)
         z = 0.0f;
     m_net.lowA = m_net.lowB = m_net.feedbackA = m_net.feedbackB = 0.0f;
-    m_loState = {};
-    m_hiState = {};
+    m_shelves.loState = {};
+    m_shelves.hiState = {};
 }
 
 void CReverbLanes::settle()
@@ -249,7 +252,10 @@ void CReverbLanes::process(const float* feed, const float* delayed, float* const
                 m_nStretchLeft = m_net.stretch(INT_MAX, m_stretch);
             }
             const int k = std::min(m_nStretchLeft, count - done);
-            run<true>(feed, delayed, out, done, k, m_nStretchAt);
+            if (k < kShortRun)
+                run<true, false>(feed, delayed, out, done, k, m_nStretchAt);
+            else
+                run<true, true>(feed, delayed, out, done, k, m_nStretchAt);
             m_nStretchAt += k;
             m_nStretchLeft -= k;
             done += k;
@@ -257,33 +263,49 @@ void CReverbLanes::process(const float* feed, const float* delayed, float* const
     }
     else
     {
-        run<false>(feed, delayed, out, 0, count, 0);
+        run<false, true>(feed, delayed, out, 0, count, 0);
         m_bPlain = m_net.isPlain();
     }
     // The centre tank's shelves flush their states after the run.
-    for (CBiquad::StateOf<Lanes>* s : {&m_loState, &m_hiState})
+    for (CBiquad::StateOf<Lanes>* s : {&m_shelves.loState, &m_shelves.hiState})
     {
         s->y1 = flushBelow(s->y1, kShelfFlushAfterRun);
         s->y2 = flushBelow(s->y2, kShelfFlushAfterRun);
     }
 }
 
-// Samples done .. done + k - 1 of the chunk; a plain run addresses them at stretchAt on.
-template <bool Plain>
+// Samples done .. done + k - 1 of the chunk; a plain run addresses them at stretchAt on. Local:
+// the states and coefficients are copied into locals, so that they stay in registers (a plain
+// run needs no ring); a short run works on the members, since the copies would cost more.
+template <bool Plain, bool Local>
 void CReverbLanes::run(const float* feed, const float* delayed, float* const out[5], int done,
                        int k, int stretchAt)
 {
-    // The states in locals, so that they stay in registers; a plain run needs no ring.
-    Network n;
-    if constexpr (Plain)
-        n.takeState(m_net);
+    if constexpr (Local)
+    {
+        Network n;
+        if constexpr (Plain)
+            n.takeState(m_net);
+        else
+            n = m_net;
+        Shelves shelves = m_shelves;
+        runSamples<Plain>(n, shelves, feed, delayed, out, done, k, stretchAt);
+        if constexpr (Plain)
+            m_net.takeState(n);
+        else
+            m_net = n;
+        m_shelves = shelves;
+    }
     else
-        n = m_net;
+        runSamples<Plain>(m_net, m_shelves, feed, delayed, out, done, k, stretchAt);
+}
+
+template <bool Plain>
+[[gnu::always_inline]] inline void
+CReverbLanes::runSamples(Network& n, Shelves& f, const float* feed, const float* delayed,
+                         float* const out[5], int done, int k, int stretchAt) const
+{
     const Network::Stretch& st = m_stretch;
-    const CBiquad::CoefficientsOf<Lanes> lo = m_lo;
-    const CBiquad::CoefficientsOf<Lanes> hi = m_hi;
-    CBiquad::StateOf<Lanes> ls = m_loState;
-    CBiquad::StateOf<Lanes> hs = m_hiState;
     const Lanes wet = m_wet;
     const Lanes dry = m_dry;
     const Lanes flush = kShelfFlushEachSample;
@@ -298,12 +320,13 @@ void CReverbLanes::run(const float* feed, const float* delayed, float* const out
     {
         // The unfiltered input of each tank; the dry sums read it.
         const Lanes x(feed[j], delayed[j], feed[j], 0.0f);
-        Lanes s = CBiquad::equation(lo, x, ls.x1, ls.x2, ls.y1, ls.y2);
-        ls.y1 = flushBelow(ls.y1, flush);
-        ls.y2 = flushBelow(ls.y2, flush);
-        s = CBiquad::equation(hi, s, hs.x1, hs.x2, hs.y1, hs.y2);
-        hs.y1 = flushBelow(hs.y1, flush);
-        hs.y2 = flushBelow(hs.y2, flush);
+        Lanes s = CBiquad::equation(f.lo, x, f.loState.x1, f.loState.x2, f.loState.y1,
+                                    f.loState.y2);
+        f.loState.y1 = flushBelow(f.loState.y1, flush);
+        f.loState.y2 = flushBelow(f.loState.y2, flush);
+        s = CBiquad::equation(f.hi, s, f.hiState.x1, f.hiState.x2, f.hiState.y1, f.hiState.y2);
+        f.hiState.y1 = flushBelow(f.hiState.y1, flush);
+        f.hiState.y2 = flushBelow(f.hiState.y2, flush);
         Lanes a, b;
         n.template tick<Plain>(st, stretchAt + j, s, a, b);
         const Lanes left = dry * x + wet * a;
@@ -316,10 +339,4 @@ void CReverbLanes::run(const float* feed, const float* delayed, float* const out
         surroundL[j] = left.lane<kSurround>();
         surroundR[j] = right.lane<kSurround>();
     }
-    if constexpr (Plain)
-        m_net.takeState(n);
-    else
-        m_net = n;
-    m_loState = ls;
-    m_hiState = hs;
 }

@@ -55,23 +55,31 @@ public:
 private:
     using Lanes = FloatLanes;
     using Network = ReverbNetwork<FloatLanes>;
+    // The input shelves of the three tanks.
+    struct Shelves
+    {
+        CBiquad::CoefficientsOf<Lanes> lo;
+        CBiquad::CoefficientsOf<Lanes> hi;
+        CBiquad::StateOf<Lanes> loState;
+        CBiquad::StateOf<Lanes> hiState;
+    };
 
-    template <bool Plain>
+    template <bool Plain, bool Local>
     void run(const float* feed, const float* delayed, float* const out[5], int done, int k,
              int stretchAt);
     static const DelayRing<float>& ringOf(const CReverbTank& tank, int r);
     // follow without allocating: false when the storage does not fit the tank's lines.
     bool takeSettings(const CReverbTank& tank);
+    template <bool Plain>
+    void runSamples(Network& n, Shelves& f, const float* feed, const float* delayed,
+                    float* const out[5], int done, int k, int stretchAt) const;
     // Moves the rings' indices past the part of the stretch already run.
     void settle();
 
     Network m_net = {};
     std::unique_ptr<Lanes[]> m_storage[kNumRings];
     int m_nStorage[kNumRings] = {}; // samples (time steps) of each ring's storage
-    CBiquad::CoefficientsOf<Lanes> m_lo = {};
-    CBiquad::CoefficientsOf<Lanes> m_hi = {};
-    CBiquad::StateOf<Lanes> m_loState = {};
-    CBiquad::StateOf<Lanes> m_hiState = {};
+    Shelves m_shelves = {};
     Lanes m_wet = 0.0f;
     Lanes m_dry = 0.0f;
     bool m_bPlain = false;
