@@ -267,11 +267,11 @@ void CReverbLanes::process(const float* feed, const float* delayed, float* const
         m_bPlain = m_net.isPlain();
     }
     // The centre tank's shelves flush their states after the run.
-    for (CBiquad::StateOf<Lanes>* s : {&m_shelves.loState, &m_shelves.hiState})
-    {
-        s->y1 = flushBelow(s->y1, kShelfFlushAfterRun);
-        s->y2 = flushBelow(s->y2, kShelfFlushAfterRun);
-    }
+    const Lanes flush = kShelfFlushAfterRun;
+    m_shelves.loState.y1 = flushBelow(m_shelves.loState.y1, flush);
+    m_shelves.loState.y2 = flushBelow(m_shelves.loState.y2, flush);
+    m_shelves.hiState.y1 = flushBelow(m_shelves.hiState.y1, flush);
+    m_shelves.hiState.y2 = flushBelow(m_shelves.hiState.y2, flush);
 }
 
 // Samples done .. done + k - 1 of the chunk; a plain run addresses them at stretchAt on. Local:

@@ -205,14 +205,28 @@ void LumoReverbAlgo::processChunk(float** in, float** out, int count)
     processTanks(feed, routedOut, count);
 
     // Mix: every channel but the excluded one, in channel order, takes count smoother steps.
-    for (int k = 0; k < numMixed; ++k)
+    // A steady smoother stays steady, so the mix gain is then one value for the whole chunk.
+    if (mixIsSteady())
     {
-        const int ch = m_mixedChannels[k];
-        if (m_bTankWrites[ch])
-            mixWetChannel(in[ch], out[ch], count);
-        else
-            copyDryChannel(in[ch], out[ch], count);
+        const float s = m_mixSmoother.getCurrent();
+        for (int k = 0; k < numMixed; ++k)
+        {
+            const int ch = m_mixedChannels[k];
+            if (m_bTankWrites[ch])
+                mixSteady(s, in[ch], out[ch], count);
+            else
+                standardLib::copySamples(out[ch], in[ch], count);
+        }
     }
+    else
+        for (int k = 0; k < numMixed; ++k)
+        {
+            const int ch = m_mixedChannels[k];
+            if (m_bTankWrites[ch])
+                mixWetChannel(in[ch], out[ch], count);
+            else
+                copyDryChannel(in[ch], out[ch], count);
+        }
     standardLib::copySamples(out[m_nExcluded], in[m_nExcluded], count);
 }
 
@@ -258,17 +272,22 @@ bool LumoReverbAlgo::mixIsSteady() const
     return m_mixSmoother.getStepIndex() >= m_mixSmoother.getSteps();
 }
 
+// The tank output holds feed + reverberation; 0.16666 is the historic constant, not 1/6.
+inline void LumoReverbAlgo::mixSteady(float s, const float* in, float* out, int count) const
+{
+    const float scale = m_fMixScale;
+    for (int j = 0; j < count; ++j)
+        out[j] = s * out[j] * scale * 0.16666f + in[j];
+}
+
 void LumoReverbAlgo::mixWetChannel(const float* in, float* out, int count)
 {
-    // The tank output holds feed + reverberation; 0.16666 is the historic constant, not 1/6.
-    const float scale = m_fMixScale;
     if (mixIsSteady())
     {
-        const float s = m_mixSmoother.getCurrent();
-        for (int j = 0; j < count; ++j)
-            out[j] = s * out[j] * scale * 0.16666f + in[j];
+        mixSteady(m_mixSmoother.getCurrent(), in, out, count);
         return;
     }
+    const float scale = m_fMixScale;
     for (int j = 0; j < count; ++j)
     {
         const float s = m_mixSmoother.next();

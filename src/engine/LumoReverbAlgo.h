@@ -67,6 +67,7 @@ private:
     template <typename Change> void changeTanks(Change&& change);
     void processTanks(float* feed, float** routedOut, int count);
     bool mixIsSteady() const;
+    void mixSteady(float s, const float* in, float* out, int count) const;
     void mixWetChannel(const float* in, float* out, int count);
     void copyDryChannel(const float* in, float* out, int count);
 
