@@ -20,7 +20,7 @@ DelayClass::~DelayClass()
 
 bool DelayClass::isValid()
 {
-    if (m_ppBuffers == nullptr)
+    if (m_ppBuffers == nullptr || m_pStarts == nullptr)
         return false;
     for (int c = 0; c < m_nNumChannels; ++c)
     {
@@ -45,56 +45,68 @@ void DelayClass::process(float** in, int inOffset, float** out, int outOffset, i
     for (int c = 0; c < m_nNumChannels; ++c)
     {
         float* buffer = m_ppBuffers[c];
+        int start = m_pStarts[c];
         const float* src = in[c] + inOffset;
         float* dst = out[c] + outOffset;
         if (src != dst && count >= d)
         {
-            standardLib::copySamples(dst, buffer, d);
+            standardLib::copySamples(dst, buffer + start, d);
             standardLib::copySamples(dst + d, src, count - d);
-            standardLib::copySamples(buffer, src + count - d, d);
+            standardLib::copySamples(buffer + start, src + count - d, d);
             continue;
         }
+        // The history slides up the buffer chunk by chunk and moves back down only when the
+        // next chunk would pass the buffer's end, once every maxBlock samples at most.
         for (int left = count; left > 0;)
         {
             const int k = std::min(m_nMaxBlock, left);
-            standardLib::copySamples(buffer + d, src, k);
-            standardLib::copySamples(dst, buffer, k);
-            std::memmove(buffer, buffer + k, sizeof(float) * static_cast<size_t>(d));
+            if (start + k > m_nMaxBlock)
+            {
+                std::memmove(buffer, buffer + start, sizeof(float) * static_cast<size_t>(d));
+                start = 0;
+            }
+            standardLib::copySamples(buffer + start + d, src, k);
+            standardLib::copySamples(dst, buffer + start, k);
+            start += k;
             src += k;
             dst += k;
             left -= k;
         }
+        m_pStarts[c] = start;
     }
 }
 
 void DelayClass::clear()
 {
-    if (m_ppBuffers == nullptr)
+    if (m_ppBuffers == nullptr || m_pStarts == nullptr)
         return;
     for (int c = 0; c < m_nNumChannels; ++c)
     {
         if (m_ppBuffers[c] != nullptr)
-            std::fill_n(m_ppBuffers[c], m_nDelay, 0.0f);
+            std::fill_n(m_ppBuffers[c] + m_pStarts[c], m_nDelay, 0.0f);
     }
 }
 
 void DelayClass::allocate()
 {
     m_ppBuffers = new (std::nothrow) float*[m_nNumChannels]();
+    m_pStarts = new (std::nothrow) int[m_nNumChannels]();
     if (m_ppBuffers == nullptr)
         return;
     for (int c = 0; c < m_nNumChannels; ++c)
     {
-        // The first delay samples are the silent history; the rest is scratch.
+        // The history starts silent at the buffer's start; the rest is where it slides.
         m_ppBuffers[c] = new (
             std::nothrow) float[static_cast<size_t>(m_nDelay) + static_cast<size_t>(m_nMaxBlock)];
         if (m_ppBuffers[c] != nullptr)
-            std::fill_n(m_ppBuffers[c], m_nDelay, 0.0f);
+            std::fill_n(m_ppBuffers[c] + m_pStarts[c], m_nDelay, 0.0f);
     }
 }
 
 void DelayClass::free()
 {
+    delete[] m_pStarts;
+    m_pStarts = nullptr;
     if (m_ppBuffers == nullptr)
         return;
     for (int c = 0; c < m_nNumChannels; ++c)
