@@ -64,7 +64,7 @@ LumoReverbAlgo::LumoReverbAlgo(int numIn, float sampleRate, int numOut, int bloc
       m_pDelayedFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))),
       m_surroundDelay(1, 0, blockSize), m_bSurroundDelayValid(m_surroundDelay.isValid()),
       m_sizeToDelay(kSizeToDelayPoints, 4), m_nExcluded(0), m_mixedChannels{}, m_bTankWrites{},
-      m_bFrontRuns(false), m_bSurroundRuns(false), m_bCentreRuns(false),
+      m_bFrontRuns(false), m_bSurroundRuns(false), m_bCentreRuns(false), m_bAllTanksRun(false),
       m_fDownmixScale(1.0f / static_cast<float>(numIn - 1)),
       m_fMixScale(static_cast<float>(numIn - 1))
 {
@@ -163,7 +163,8 @@ void LumoReverbAlgo::setRouting(const int* roleMap)
     m_bTankWrites[m_nExcluded] = false;
 
     // A tank outside the routing keeps its state untouched: the lanes hand the states back.
-    if (m_bLanes && !(m_bFrontRuns && m_bSurroundRuns && m_bCentreRuns))
+    m_bAllTanksRun = m_bFrontRuns && m_bSurroundRuns && m_bCentreRuns;
+    if (m_bLanes && !m_bAllTanksRun)
     {
         CReverbTank* const tanks[] = {&m_front, &m_surround, &m_centre};
         m_lanes.unpack(tanks);
@@ -236,24 +237,18 @@ void LumoReverbAlgo::processChunk(float** in, float** out, int count)
 void LumoReverbAlgo::processTanks(float* feed, float** routedOut, int count)
 {
     float* feedIn[1] = {feed};
-    if (m_bFrontRuns && m_bSurroundRuns && m_bCentreRuns)
+    if (m_bAllTanksRun && (m_bLanes || enterLanes()))
     {
-        CReverbTank* const tanks[] = {&m_front, &m_surround, &m_centre};
-        if (!m_bLanes)
-            m_bLanes = m_lanes.pack(tanks);
-        if (m_bLanes)
-        {
-            float* delayed[1] = {m_pDelayedFeed.get()};
-            // A delay that lost its buffers does not process: the feed then goes on undelayed.
-            if (m_bSurroundDelayValid)
-                m_surroundDelay.process(feedIn, 0, delayed, 0, count);
-            else
-                standardLib::copySamples(delayed[0], feed, count);
-            float* const outs[5] = {routedOut[kSlotL], routedOut[kSlotR], routedOut[kSlotLs],
-                                    routedOut[kSlotRs], routedOut[kSlotC]};
-            m_lanes.process(feed, delayed[0], outs, count);
-            return;
-        }
+        float* delayed[1] = {m_pDelayedFeed.get()};
+        // A delay that lost its buffers does not process: the feed then goes on undelayed.
+        if (m_bSurroundDelayValid)
+            m_surroundDelay.process(feedIn, 0, delayed, 0, count);
+        else
+            standardLib::copySamples(delayed[0], feed, count);
+        // The lanes' outputs are the role slots L, R, Ls, Rs, C.
+        static_assert(kSlotL == 0 && kSlotR == 1 && kSlotLs == 2 && kSlotRs == 3 && kSlotC == 4);
+        m_lanes.process(feed, delayed[0], routedOut, count);
+        return;
     }
     if (m_bFrontRuns)
         m_front.process(feedIn, &routedOut[kSlotL], count);
@@ -264,6 +259,13 @@ void LumoReverbAlgo::processTanks(float* feed, float** routedOut, int count)
         m_surroundDelay.process(feedIn, 0, feedIn, 0, count);
         m_surround.process(feedIn, &routedOut[kSlotLs], count);
     }
+}
+
+bool LumoReverbAlgo::enterLanes()
+{
+    CReverbTank* const tanks[] = {&m_front, &m_surround, &m_centre};
+    m_bLanes = m_lanes.pack(tanks);
+    return m_bLanes;
 }
 
 bool LumoReverbAlgo::mixIsSteady() const

@@ -66,6 +66,8 @@ private:
     // brought along.
     template <typename Change> void changeTanks(Change&& change);
     void processTanks(float* feed, float** routedOut, int count);
+    // Hands the tanks' states to the lanes; false while the tanks are not in step.
+    bool enterLanes();
     bool mixIsSteady() const;
     void mixSteady(float s, const float* in, float* out, int count) const;
     void mixWetChannel(const float* in, float* out, int count);
@@ -94,6 +96,7 @@ private:
     bool m_bFrontRuns;
     bool m_bSurroundRuns;
     bool m_bCentreRuns;
+    bool m_bAllTanksRun; // the lanes can run them
     float m_fDownmixScale; // 1 / (numIn - 1)
     float m_fMixScale;     // numIn - 1
 };
