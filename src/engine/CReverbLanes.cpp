@@ -320,8 +320,8 @@ CReverbLanes::runSamples(Network& n, Shelves& f, const float* feed, const float*
     {
         // The unfiltered input of each tank; the dry sums read it.
         const Lanes x(feed[j], delayed[j], feed[j], 0.0f);
-        Lanes s = CBiquad::equation(f.lo, x, f.loState.x1, f.loState.x2, f.loState.y1,
-                                    f.loState.y2);
+        Lanes s =
+            CBiquad::equation(f.lo, x, f.loState.x1, f.loState.x2, f.loState.y1, f.loState.y2);
         f.loState.y1 = flushBelow(f.loState.y1, flush);
         f.loState.y2 = flushBelow(f.loState.y2, flush);
         s = CBiquad::equation(f.hi, s, f.hiState.x1, f.hiState.x2, f.hiState.y1, f.hiState.y2);

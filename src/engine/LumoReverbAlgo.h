@@ -96,7 +96,7 @@ private:
     bool m_bFrontRuns;
     bool m_bSurroundRuns;
     bool m_bCentreRuns;
-    bool m_bAllTanksRun; // the lanes can run them
+    bool m_bAllTanksRun;   // the lanes can run them
     float m_fDownmixScale; // 1 / (numIn - 1)
     float m_fMixScale;     // numIn - 1
 };
