@@ -39,8 +39,9 @@ public:
     // line of its size; a line that grew starts silent, as the tank's own did. False when the
     // lanes cannot run the tanks (a line without storage).
     bool follow(const CReverbTank& tank);
-    // Takes the tanks' samples and states. False, changing nothing, when the tanks are not in
-    // step (a crossfade of one tank stopped at another point) or the storage does not fit.
+    // Takes the tanks' samples and states. False, leaving the tanks as they are, when they are
+    // not in step (a crossfade of one tank stopped at another point) or the storage does not
+    // fit.
     bool pack(Tanks tanks);
     // Hands samples, states and indices back to the tanks.
     void unpack(Tanks tanks);
@@ -49,7 +50,8 @@ public:
     // Silences every line and state, as the tanks' reset does; the indices stay.
     void clear();
 
-    // One chunk: feed and delayed (the surround tank's feed) in, the tanks' outputs out.
+    // One chunk: feed and delayed (the surround tank's feed) in; out: front left and right,
+    // surround left and right, centre.
     void process(const float* feed, const float* delayed, float* const out[5], int count);
 
 private:
