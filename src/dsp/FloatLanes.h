@@ -46,6 +46,21 @@ struct alignas(16) FloatLanes
     {
         return _mm_cvtss_f32(_mm_shuffle_ps(v, v, _MM_SHUFFLE(L, L, L, L)));
     }
+    // Four consecutive samples, at any alignment.
+    static FloatLanes load(const float* p)
+    {
+        return FloatLanes(_mm_loadu_ps(p));
+    }
+    void store(float* p) const
+    {
+        _mm_storeu_ps(p, v);
+    }
+    // True when every lane's magnitude is at most k (false for a not-a-number).
+    friend bool allWithin(FloatLanes x, FloatLanes k)
+    {
+        const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), x.v);
+        return _mm_movemask_ps(_mm_cmple_ps(magnitude, k.v)) == 0xF;
+    }
 #else
     float v[kLanes];
 

@@ -1,5 +1,6 @@
 #include "engine/LumoReverbAlgo.h"
 
+#include "dsp/FloatLanes.h"
 #include "dsp/SampleCopy.h"
 
 #include <algorithm>
@@ -28,19 +29,34 @@ constexpr float kSizeToDelayPoints[][2] = {
     return std::clamp(sum * scale, -kFeedLimit, kFeedLimit);
 }
 
-// feed = (x[0] + x[1] + ... + x[N-1]) scale, summed in that order. A feed that is not finite or
-// beyond the limit is made again without the non-finite inputs, so that the tanks are never
-// poisoned.
+// feed = (x[0] + x[1] + ... + x[N-1]) scale, summed in that order, four frames at a time in
+// lanes that compute what the plain sum computes. A feed that is not finite or beyond the limit
+// is made again without the non-finite inputs, so that the tanks are never poisoned.
 template <int N> void downmix(const float* const* x, float scale, float* feed, int count)
 {
-    for (int j = 0; j < count; ++j)
+    auto plain = [x, scale, feed](int j)
     {
         float sum = x[0][j];
         for (int k = 1; k < N; ++k)
             sum += x[k][j];
         const float f = sum * scale;
         feed[j] = std::fabs(f) <= kFeedLimit ? f : sanitizedFeed(x, N, scale, j);
+    };
+    int j = 0;
+    for (; j + FloatLanes::kLanes <= count; j += FloatLanes::kLanes)
+    {
+        FloatLanes sum = FloatLanes::load(x[0] + j);
+        for (int k = 1; k < N; ++k)
+            sum = sum + FloatLanes::load(x[k] + j);
+        const FloatLanes f = sum * scale;
+        if (allWithin(f, kFeedLimit))
+            f.store(feed + j);
+        else
+            for (int i = j; i < j + FloatLanes::kLanes; ++i)
+                plain(i);
     }
+    for (; j < count; ++j)
+        plain(j);
 }
 
 // Clamps a setter's input; false for a value that is not finite, which the setter ignores.
@@ -278,7 +294,11 @@ bool LumoReverbAlgo::mixIsSteady() const
 inline void LumoReverbAlgo::mixSteady(float s, const float* in, float* out, int count) const
 {
     const float scale = m_fMixScale;
-    for (int j = 0; j < count; ++j)
+    int j = 0;
+    for (; j + FloatLanes::kLanes <= count; j += FloatLanes::kLanes)
+        (FloatLanes(s) * FloatLanes::load(out + j) * scale * 0.16666f + FloatLanes::load(in + j))
+            .store(out + j);
+    for (; j < count; ++j)
         out[j] = s * out[j] * scale * 0.16666f + in[j];
 }
 
