@@ -177,6 +177,9 @@ void LumoReverbAlgo::setRouting(const int* roleMap)
     writes(m_bSurroundRuns, kSlotRs);
     writes(m_bCentreRuns, kSlotC);
     m_bTankWrites[m_nExcluded] = false;
+    // A slot without a channel has no running tank; its pointer is never written through.
+    for (int r = 0; r < kSlotLfe; ++r)
+        m_tankChannels[r] = std::max(m_roleMap[r], 0);
 
     // A tank outside the routing keeps its state untouched: the lanes hand the states back.
     m_bAllTanksRun = m_bFrontRuns && m_bSurroundRuns && m_bCentreRuns;
@@ -216,9 +219,10 @@ void LumoReverbAlgo::processChunk(float** in, float** out, int count)
         break;
     }
 
-    float* routedOut[kNumSlots];
-    for (int r = 0; r < kNumSlots; ++r)
-        routedOut[r] = m_roleMap[r] >= 0 ? out[m_roleMap[r]] : nullptr;
+    // The tanks write the role slots L, R, Ls, Rs and C.
+    float* routedOut[kSlotLfe];
+    for (int r = 0; r < kSlotLfe; ++r)
+        routedOut[r] = out[m_tankChannels[r]];
     processTanks(feed, routedOut, count);
 
     // Mix: every channel but the excluded one, in channel order, takes count smoother steps.

@@ -93,6 +93,7 @@ private:
     int m_nExcluded;
     std::array<int, kNumSlots - 1> m_mixedChannels;
     std::array<bool, kNumSlots> m_bTankWrites;
+    std::array<int, kSlotLfe> m_tankChannels{}; // the channel of each tank output's slot
     bool m_bFrontRuns;
     bool m_bSurroundRuns;
     bool m_bCentreRuns;
