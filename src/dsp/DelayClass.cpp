@@ -20,14 +20,7 @@ DelayClass::~DelayClass()
 
 bool DelayClass::isValid()
 {
-    if (m_ppBuffers == nullptr || m_pStarts == nullptr)
-        return false;
-    for (int c = 0; c < m_nNumChannels; ++c)
-    {
-        if (m_ppBuffers[c] == nullptr)
-            return false;
-    }
-    return true;
+    return m_bValid;
 }
 
 void DelayClass::setDelay(int samples)
@@ -99,12 +92,16 @@ void DelayClass::allocate()
         m_ppBuffers[c] = new (
             std::nothrow) float[static_cast<size_t>(m_nDelay) + static_cast<size_t>(m_nMaxBlock)];
         if (m_ppBuffers[c] != nullptr)
-            std::fill_n(m_ppBuffers[c] + m_pStarts[c], m_nDelay, 0.0f);
+            std::fill_n(m_ppBuffers[c], m_nDelay, 0.0f);
     }
+    m_bValid = m_pStarts != nullptr;
+    for (int c = 0; c < m_nNumChannels; ++c)
+        m_bValid = m_bValid && m_ppBuffers[c] != nullptr;
 }
 
 void DelayClass::free()
 {
+    m_bValid = false;
     delete[] m_pStarts;
     m_pStarts = nullptr;
     if (m_ppBuffers == nullptr)

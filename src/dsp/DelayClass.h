@@ -37,4 +37,5 @@ private:
     int m_nMaxBlock;
     float** m_ppBuffers = nullptr;
     int* m_pStarts = nullptr; // per channel, where its history starts: 0 .. maxBlock
+    bool m_bValid = false;    // every buffer exists; set where they are allocated and freed
 };
