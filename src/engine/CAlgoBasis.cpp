@@ -27,9 +27,14 @@ void CAlgoBasis::process(float** in, float** out, int count)
     for (int offset = 0; offset < count; offset += m_nBlockSize)
     {
         const int k = std::min(count - offset, m_nBlockSize);
-        for (int ch = 0; ch < m_nNumIn; ++ch)
-            m_ppPieceIn[ch] = in[ch] + offset;
-        processBlock(m_ppPieceIn.get(), m_ppTemp.get(), k);
+        float** pieceIn = in;
+        if (offset > 0)
+        {
+            for (int ch = 0; ch < m_nNumIn; ++ch)
+                m_ppPieceIn[ch] = in[ch] + offset;
+            pieceIn = m_ppPieceIn.get();
+        }
+        processBlock(pieceIn, m_ppTemp.get(), k);
         for (int ch = 0; ch < m_nNumOut; ++ch)
             standardLib::copySamples(out[ch] + offset, m_ppTemp[ch], k);
     }
