@@ -177,6 +177,15 @@ void LumoReverbAlgo::setRouting(const int* roleMap)
     writes(m_bSurroundRuns, kSlotRs);
     writes(m_bCentreRuns, kSlotC);
     m_bTankWrites[m_nExcluded] = false;
+    // The mixed channels that a tank writes first, then the others; the order within each
+    // group matters only while the mix ramps, and then the channel order is taken.
+    m_nNumWet = 0;
+    for (int k = 0; k < n; ++k)
+        if (m_bTankWrites[m_mixedChannels[k]])
+            m_mixedWetFirst[m_nNumWet++] = m_mixedChannels[k];
+    for (int k = 0, d = m_nNumWet; k < n; ++k)
+        if (!m_bTankWrites[m_mixedChannels[k]])
+            m_mixedWetFirst[d++] = m_mixedChannels[k];
     // A slot without a channel has no running tank; its pointer is never written through.
     for (int r = 0; r < kSlotLfe; ++r)
         m_tankChannels[r] = std::max(m_roleMap[r], 0);
@@ -230,14 +239,10 @@ void LumoReverbAlgo::processChunk(float** in, float** out, int count)
     if (mixIsSteady())
     {
         const float s = m_mixSmoother.getCurrent();
-        for (int k = 0; k < numMixed; ++k)
-        {
-            const int ch = m_mixedChannels[k];
-            if (m_bTankWrites[ch])
-                mixSteady(s, in[ch], out[ch], count);
-            else
-                standardLib::copySamples(out[ch], in[ch], count);
-        }
+        for (int k = 0; k < m_nNumWet; ++k)
+            mixSteady(s, in[m_mixedWetFirst[k]], out[m_mixedWetFirst[k]], count);
+        for (int k = m_nNumWet; k < numMixed; ++k)
+            standardLib::copySamples(out[m_mixedWetFirst[k]], in[m_mixedWetFirst[k]], count);
     }
     else
         for (int k = 0; k < numMixed; ++k)

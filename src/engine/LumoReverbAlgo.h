@@ -94,6 +94,9 @@ private:
     std::array<int, kNumSlots - 1> m_mixedChannels;
     std::array<bool, kNumSlots> m_bTankWrites;
     std::array<int, kSlotLfe> m_tankChannels{}; // the channel of each tank output's slot
+    // The mixed channels, those a tank writes (m_nNumWet of them) first.
+    std::array<int, kNumSlots - 1> m_mixedWetFirst{};
+    int m_nNumWet = 0;
     bool m_bFrontRuns;
     bool m_bSurroundRuns;
     bool m_bCentreRuns;
