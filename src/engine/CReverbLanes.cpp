@@ -17,6 +17,9 @@ using Lanes = FloatLanes;
 const Lanes kShelfFlushEachSample(CBiquad::kFlush, CBiquad::kFlush, 0.0f, CBiquad::kFlush);
 const Lanes kShelfFlushAfterRun(0.0f, 0.0f, CBiquad::kFlush, 0.0f);
 
+// Runs shorter than this work on the states where they are kept.
+constexpr int kShortRun = 16;
+
 float laneOf(const Lanes& x, int lane)
 {
     float f[Lanes::kLanes];
@@ -249,7 +252,10 @@ void CReverbLanes::process(const float* feed, const float* delayed, float* const
                 m_nStretchLeft = m_net.stretch(INT_MAX, m_stretch);
             }
             const int k = std::min(m_nStretchLeft, count - done);
-            run<true>(feed, delayed, out, done, k, m_nStretchAt);
+            if (k < kShortRun)
+                run<true, false>(feed, delayed, out, done, k, m_nStretchAt);
+            else
+                run<true, true>(feed, delayed, out, done, k, m_nStretchAt);
             m_nStretchAt += k;
             m_nStretchLeft -= k;
             done += k;
@@ -257,7 +263,7 @@ void CReverbLanes::process(const float* feed, const float* delayed, float* const
     }
     else
     {
-        run<false>(feed, delayed, out, 0, count, 0);
+        run<false, true>(feed, delayed, out, 0, count, 0);
         m_bPlain = m_net.isPlain();
     }
     // The centre tank's shelves flush their states after the run.
@@ -268,14 +274,37 @@ void CReverbLanes::process(const float* feed, const float* delayed, float* const
     m_shelves.hiState.y2 = flushBelow(m_shelves.hiState.y2, flush);
 }
 
-// Samples done .. done + k - 1 of the chunk; a plain run addresses them at stretchAt on. The
-// states stay in the members: copies in locals would cost more than they save.
-template <bool Plain>
+// Samples done .. done + k - 1 of the chunk; a plain run addresses them at stretchAt on. Local:
+// the states and coefficients are copied into locals, so that they stay in registers (a plain
+// run needs no ring); a short run works on the members, since the copies would cost more.
+template <bool Plain, bool Local>
 void CReverbLanes::run(const float* feed, const float* delayed, float* const out[5], int done,
                        int k, int stretchAt)
 {
-    Network& n = m_net;
-    Shelves& f = m_shelves;
+    if constexpr (Local)
+    {
+        Network n;
+        if constexpr (Plain)
+            n.takeState(m_net);
+        else
+            n = m_net;
+        Shelves shelves = m_shelves;
+        runSamples<Plain>(n, shelves, feed, delayed, out, done, k, stretchAt);
+        if constexpr (Plain)
+            m_net.takeState(n);
+        else
+            m_net = n;
+        m_shelves = shelves;
+    }
+    else
+        runSamples<Plain>(m_net, m_shelves, feed, delayed, out, done, k, stretchAt);
+}
+
+template <bool Plain>
+[[gnu::always_inline]] inline void
+CReverbLanes::runSamples(Network& n, Shelves& f, const float* feed, const float* delayed,
+                         float* const out[5], int done, int k, int stretchAt) const
+{
     const Network::Stretch& st = m_stretch;
     const Lanes wet = m_wet;
     const Lanes dry = m_dry;

@@ -66,12 +66,15 @@ private:
         CBiquad::StateOf<Lanes> hiState;
     };
 
-    template <bool Plain>
+    template <bool Plain, bool Local>
     void run(const float* feed, const float* delayed, float* const out[5], int done, int k,
              int stretchAt);
     static const DelayRing<float>& ringOf(const CReverbTank& tank, int r);
     // follow without allocating: false when the storage does not fit the tank's lines.
     bool takeSettings(const CReverbTank& tank);
+    template <bool Plain>
+    void runSamples(Network& n, Shelves& f, const float* feed, const float* delayed,
+                    float* const out[5], int done, int k, int stretchAt) const;
     // Moves the rings' indices past the part of the stretch already run.
     void settle();
 

@@ -153,6 +153,23 @@ template <typename Sample> struct ReverbNetwork : ReverbNetworkLayout
         return k;
     }
 
+    // The filter states, coefficients and feedbacks of other, without rings and taps.
+    void takeState(const ReverbNetwork& other)
+    {
+        for (int k = 0; k < kNumAllpasses; ++k)
+        {
+            z[k] = other.z[k];
+            gk[k] = other.gk[k];
+        }
+        lowA = other.lowA;
+        lowB = other.lowB;
+        lowCoeffA = other.lowCoeffA;
+        lowCoeffB = other.lowCoeffB;
+        feedbackA = other.feedbackA;
+        feedbackB = other.feedbackB;
+        decay = other.decay;
+    }
+
     void advance(int n)
     {
         for (DelayRing<Sample>& r : ring)
