@@ -17,8 +17,9 @@ using Lanes = FloatLanes;
 const Lanes kShelfFlushEachSample(CBiquad::kFlush, CBiquad::kFlush, 0.0f, CBiquad::kFlush);
 const Lanes kShelfFlushAfterRun(0.0f, 0.0f, CBiquad::kFlush, 0.0f);
 
-// Runs shorter than this work on the states where they are kept.
-constexpr int kShortRun = 16;
+// Runs shorter than this work on the states where they are kept. Longer ones copy them into
+// locals: a few more instructions, but about a tenth less time a frame.
+constexpr int kShortRun = 32;
 
 float laneOf(const Lanes& x, int lane)
 {
