@@ -26,7 +26,9 @@ TopWindow::TopWindow(int clientWidth, int clientHeight)
                                outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     if (m_window == nullptr)
         return;
-    ShowWindow(m_window, SW_SHOWNORMAL);
+    // Not activated: without a window manager, Wine waits two seconds for the focus to leave a
+    // destroyed active window.
+    ShowWindow(m_window, SW_SHOWNOACTIVATE);
     UpdateWindow(m_window);
     pump();
 }

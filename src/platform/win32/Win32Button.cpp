@@ -32,8 +32,8 @@ Win32Button::Win32Button(Win32Window& window, const ButtonSetup& setup) : window
     button_ = CreateWindowExW(
         0, L"BUTTON", toWide(setup.caption).c_str(), WS_CHILD | WS_VISIBLE | styleOf(setup.kind),
         r.left, r.top, r.width(), r.height(), window.handle(),
-        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(setup.identifier & 0xffff)),
-        moduleInstance(), nullptr);
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(setup.identifier & 0xffff)), moduleInstance(),
+        nullptr);
     if (button_ != nullptr && !setup.tooltip.empty())
         tooltip_ = Win32Tooltip::forTool(button_, setup.tooltip);
 }

@@ -32,15 +32,14 @@ Win32TextEdit::Win32TextEdit(Win32Window& window, TextEditSetup setup)
     : window_(&window), setup_(std::move(setup))
 {
     const IntRect& r = setup_.rect;
-    edit_ = CreateWindowExW(0, L"EDIT", toWide(setup_.text).c_str(),
-                            WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL, r.left, r.top,
-                            r.width(), r.height(), window.handle(), nullptr, moduleInstance(),
-                            nullptr);
+    edit_ = CreateWindowExW(
+        0, L"EDIT", toWide(setup_.text).c_str(), WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL,
+        r.left, r.top, r.width(), r.height(), window.handle(), nullptr, moduleInstance(), nullptr);
     if (edit_ == nullptr)
         return;
     // The toolkit's font size is the em height in pixels: a negative logical height.
-    font_ = CreateFontW(-setup_.fontSize, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                        DEFAULT_CHARSET, 0, 0, 0, 0, toWide(setup_.fontFace).c_str());
+    font_ = CreateFontW(-setup_.fontSize, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                        0, 0, 0, 0, toWide(setup_.fontFace).c_str());
     if (font_ != nullptr)
         SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     back_ = CreateSolidBrush(colorRef(setup_.backColor));

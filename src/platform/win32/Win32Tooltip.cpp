@@ -37,10 +37,9 @@ Win32Tooltip Win32Tooltip::make(HWND owner, HWND tool, UINT flags, const std::ws
     static_assert(sizeof(TTTOOLINFOW) == 72, "the version-6 record");
     if (size <= 0 || size > static_cast<int32_t>(sizeof(TTTOOLINFOW)))
         return {};
-    const HWND window =
-        CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-                        moduleInstance(), nullptr);
+    const HWND window = CreateWindowExW(
+        0, TOOLTIPS_CLASSW, L"", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, moduleInstance(), nullptr);
     if (window == nullptr)
         return {};
     TTTOOLINFOW ti = toolRecord(tool, 0, flags, size);

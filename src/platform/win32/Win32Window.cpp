@@ -19,12 +19,13 @@ constexpr UINT_PTR kIdleTimer = 1;
 // The frame's idle rhythm when the host gives none, in milliseconds.
 constexpr UINT kIdlePeriodMs = 50;
 
-int32_t modifiers()
+// The modifier keys a mouse message names; Alt, which it does not name, from the keyboard.
+int32_t modifiers(WPARAM keys)
 {
     int32_t b = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
+    if (keys & MK_SHIFT)
         b |= kModifierShift;
-    if (GetKeyState(VK_CONTROL) < 0)
+    if (keys & MK_CONTROL)
         b |= kModifierControl;
     if (GetKeyState(VK_MENU) < 0)
         b |= kModifierAlt;
@@ -34,7 +35,7 @@ int32_t modifiers()
 // The buttons a mouse message says are held, and the modifier keys.
 int32_t buttonsHeld(WPARAM keys)
 {
-    int32_t b = modifiers();
+    int32_t b = modifiers(keys);
     if (keys & MK_LBUTTON)
         b |= kButtonLeft;
     if (keys & MK_MBUTTON)
@@ -300,7 +301,7 @@ void Win32Window::mouseUp(int32_t bit, WPARAM wParam, LPARAM lParam)
     if ((wParam & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) == 0 && GetCapture() == window_)
         ReleaseCapture();
     if (listener_ != nullptr)
-        listener_->onMouseUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), modifiers() | bit);
+        listener_->onMouseUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), modifiers(wParam) | bit);
 }
 
 void Win32Window::command(WPARAM wParam, LPARAM lParam)
@@ -401,8 +402,8 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
             // The wheel's position is the screen's.
             POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             ScreenToClient(window_, &p);
-            const float steps =
-                static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / static_cast<float>(WHEEL_DELTA);
+            const float steps = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) /
+                                static_cast<float>(WHEEL_DELTA);
             listener_->onWheel(p.x, p.y, steps, buttonsHeld(GET_KEYSTATE_WPARAM(wParam)));
         }
         return 0;
