@@ -3,6 +3,7 @@
 #include "controls/CPlotEdit.h"
 #include "params/COpcodesBasis.h"
 #include "params/NumberText.h"
+#include "platform/CommonControls.h"
 #include "toolkit/CControl.h"
 #include "toolkit/CFrame.h"
 #include "vst2/AudioEffect.h"
@@ -36,7 +37,8 @@ LumoReverbEditor::LumoReverbEditor(vst2::AudioEffectX* plugin, COpcodesBasis* ta
 {
     setKnobMode(kLinearMode);
     m_nVstParameters = kNumVstParameters;
-    // The window's native buttons need no set-up of the common controls on this platform.
+    // The native buttons and their tooltips.
+    platform::initCommonControls();
 }
 
 bool LumoReverbEditor::createControls()

@@ -3,16 +3,6 @@
 namespace platform
 {
 
-CommonControlsVersion commonControlsVersion()
-{
-    CommonControlsVersion version;
-    version.loaded = true;
-    version.reportsVersion = true;
-    version.major = 6;
-    version.minor = 0;
-    return version;
-}
-
 int32_t tooltipRecordSize(const CommonControlsVersion& version)
 {
     if (!version.loaded)

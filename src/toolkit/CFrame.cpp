@@ -5,6 +5,7 @@
 #include "toolkit/CDrawContext.h"
 #include "toolkit/CTooltipSupport.h"
 #include "toolkit/VSTGUIEditorInterface.h"
+#include "toolkit/internal/DrawSession.h"
 
 #include <cstring>
 
@@ -105,7 +106,8 @@ private:
 
 CFrame::CFrame(const CRect& size_, void* systemWindow, VSTGUIEditorInterface* editor,
                platform::WindowFactory& windows)
-    : CViewContainer(CRect(0, 0, size_.width(), size_.height()), nullptr), pEditor(editor),
+    : CViewContainer(CRect(0, 0, size_.width(), size_.height()), nullptr),
+      drawSession_(std::make_unique<DrawSession>()), pEditor(editor),
       events_(std::make_unique<WindowEvents>(*this))
 {
     pParentFrame = this;

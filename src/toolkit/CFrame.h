@@ -12,6 +12,7 @@ class WindowFactory;
 } // namespace platform
 
 class CTooltipSupport;
+class DrawSession;
 class VSTGUIEditorInterface;
 
 // The root view: it lives in a window made as a child of the host's parent window, holds
@@ -86,6 +87,8 @@ private:
     void updateMouseOver(const CPoint& where, int32_t buttons);
     CView* viewUnder(const CPoint& where) const;
 
+    // Keeps the drawing back end started while the frame lives; gone last.
+    std::unique_ptr<DrawSession> drawSession_;
     VSTGUIEditorInterface* pEditor;
     CView* pModalView = nullptr;
     CView* pFocusView = nullptr;
