@@ -18,7 +18,10 @@ class RecordingListener : public platform::WindowListener
 {
 public:
     void onRedraw(const platform::IntRect&) override {}
-    void onMouseDown(int32_t x, int32_t y, int32_t b) override { log.push_back(at("down", x, y, b)); }
+    void onMouseDown(int32_t x, int32_t y, int32_t b) override
+    {
+        log.push_back(at("down", x, y, b));
+    }
     void onMouseUp(int32_t x, int32_t y, int32_t b) override { log.push_back(at("up", x, y, b)); }
     void onMouseMoved(int32_t x, int32_t y, int32_t b) override
     {
@@ -166,8 +169,8 @@ TEST_F(Win32WindowTest, AChildOfTheHostsWindowOfOurOwnClassThatLivesAsLongAsItsW
 TEST_F(Win32WindowTest, NoWindowForAParentThatIsNoWindow)
 {
     EXPECT_FALSE(platform::systemWindowFactory().createWindow(nullptr, 10, 10));
-    EXPECT_FALSE(platform::systemWindowFactory().createWindow(reinterpret_cast<void*>(0x7ff0), 10,
-                                                              10));
+    EXPECT_FALSE(
+        platform::systemWindowFactory().createWindow(reinterpret_cast<void*>(0x7ff0), 10, 10));
 }
 
 TEST_F(Win32WindowTest, PaintingShowsTheContentTheFrameDrew)
@@ -205,9 +208,9 @@ TEST_F(Win32WindowTest, ButtonClicksReachTheListenerAsCommandsOfTheirIdentifier)
                  reinterpret_cast<LPARAM>(sevenWindow));
     SendMessageW(child, WM_COMMAND, MAKEWPARAM(7, BN_CLICKED), reinterpret_cast<LPARAM>(parent));
     pump();
-    EXPECT_EQ(listener.log, (std::vector<std::string>{"command 7 0", "command 9 0",
-                                                      "command 7 " +
-                                                          std::to_string(BN_DOUBLECLICKED)}));
+    EXPECT_EQ(listener.log,
+              (std::vector<std::string>{"command 7 0", "command 9 0",
+                                        "command 7 " + std::to_string(BN_DOUBLECLICKED)}));
     // The clicked button keeps no keyboard focus.
     EXPECT_NE(GetFocus(), nineWindow);
 }
@@ -310,14 +313,13 @@ TEST_F(Win32WindowTest, APressCapturesTheMouseUntilTheLastButtonIsReleased)
     EXPECT_NE(GetCapture(), child);
     using namespace platform;
     const auto s = [](int32_t b) { return std::to_string(b); };
-    EXPECT_EQ(listener.log,
-              (std::vector<std::string>{
-                  "down 100,50 " + s(kButtonLeft | kModifierShift),
-                  "move -5,140 " + s(kButtonLeft),
-                  "down -5,140 " + s(kButtonLeft | kButtonRight),
-                  "up -5,140 " + s(kButtonLeft),
-                  "up -5,140 " + s(kButtonRight | kModifierControl),
-              }));
+    EXPECT_EQ(listener.log, (std::vector<std::string>{
+                                "down 100,50 " + s(kButtonLeft | kModifierShift),
+                                "move -5,140 " + s(kButtonLeft),
+                                "down -5,140 " + s(kButtonLeft | kButtonRight),
+                                "up -5,140 " + s(kButtonLeft),
+                                "up -5,140 " + s(kButtonRight | kModifierControl),
+                            }));
 }
 
 TEST_F(Win32WindowTest, TheWheelAndKeysBecomeTheToolkitsEvents)
@@ -335,17 +337,16 @@ TEST_F(Win32WindowTest, TheWheelAndKeysBecomeTheToolkitsEvents)
     SendMessageW(child, WM_CHAR, 0xd83d, 0); // U+1F600 as its two halves
     SendMessageW(child, WM_CHAR, 0xde00, 0);
     using namespace platform;
-    EXPECT_EQ(listener.log,
-              (std::vector<std::string>{
-                  "wheel 30,40 0 2.000000",
-                  "wheel 30,40 " + std::to_string(kModifierShift) + " -1.000000",
-                  "key 0 " + std::to_string(kKeyLeft),
-                  "key up " + std::to_string(kKeyLeft),
-                  "key 0 " + std::to_string(kKeyEnter),
-                  "key 97 0",
-                  "key 32 " + std::to_string(kKeySpace),
-                  "key 128512 0",
-              }));
+    EXPECT_EQ(listener.log, (std::vector<std::string>{
+                                "wheel 30,40 0 2.000000",
+                                "wheel 30,40 " + std::to_string(kModifierShift) + " -1.000000",
+                                "key 0 " + std::to_string(kKeyLeft),
+                                "key up " + std::to_string(kKeyLeft),
+                                "key 0 " + std::to_string(kKeyEnter),
+                                "key 97 0",
+                                "key 32 " + std::to_string(kKeySpace),
+                                "key 128512 0",
+                            }));
 }
 
 TEST_F(Win32WindowTest, ANumberFieldHasTheFocusUntilItCloses)
@@ -386,7 +387,8 @@ TEST_F(Win32WindowTest, ANumberFieldHasTheFocusUntilItCloses)
         EXPECT_EQ(GetParent(edit), child);
         DWORD from = 1;
         DWORD to = 0;
-        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                     reinterpret_cast<LPARAM>(&to));
         EXPECT_EQ(from, 0u);
         EXPECT_EQ(to, 8u);
         // Typing replaces the selection.
@@ -442,7 +444,7 @@ TEST_F(Win32WindowTest, AFieldOrButtonLetGoAfterTheHostDestroyedItsWindowIsHarml
     pump();
     EXPECT_FALSE(IsWindow(child));
     EXPECT_EQ(threadWindows(TOOLTIPS_CLASSW).size(), tipsBefore - 1);
-    // The field lost the focus first, which takes its text as ever.
+    // The field closes once and takes its text, as on a loss of the focus (which may come first).
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(accepted);
     EXPECT_FALSE(field->isOpen());

@@ -12,8 +12,8 @@ std::u16string toUtf16(UINT codePage, const std::string& text)
 {
     if (text.empty())
         return std::u16string();
-    const int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0);
+    const int n =
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     if (n <= 0)
         return std::u16string();
     std::u16string out(static_cast<std::size_t>(n), u'\0');
@@ -27,8 +27,8 @@ std::string fromUtf16(UINT codePage, const std::u16string& text)
     if (text.empty())
         return std::string();
     const wchar_t* wide = reinterpret_cast<const wchar_t*>(text.data());
-    const int n = WideCharToMultiByte(codePage, 0, wide, static_cast<int>(text.size()), nullptr,
-                                      0, nullptr, nullptr);
+    const int n = WideCharToMultiByte(codePage, 0, wide, static_cast<int>(text.size()), nullptr, 0,
+                                      nullptr, nullptr);
     if (n <= 0)
         return std::string();
     std::string out(static_cast<std::size_t>(n), '\0');

@@ -431,7 +431,10 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_DESTROY:
         // The host destroys its window with ours inside before closing the editor: the
-        // children go now, while their windows still exist.
+        // children go now, while their windows still exist. An open field takes its text, as
+        // on the loss of the focus that usually comes first.
+        if (field_ != nullptr)
+            field_->finish(true, true);
         releaseChildren();
         break;
     case WM_NCDESTROY:
