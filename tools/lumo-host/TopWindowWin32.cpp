@@ -4,7 +4,9 @@ namespace
 {
 
 constexpr const wchar_t* kClassName = L"LumoHostEditorWindow";
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// No caption: without a window manager, Wine waits two seconds for one to withdraw a destroyed
+// captioned window.
+constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN;
 
 } // namespace
 
