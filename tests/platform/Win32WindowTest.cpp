@@ -47,8 +47,10 @@ public:
         log.push_back("command " + std::to_string(c.identifier) + " " +
                       std::to_string(c.notification));
     }
+    void onIdle() override { ++idles; }
 
     std::vector<std::string> log;
+    int idles = 0;
 
 private:
     static std::string at(const char* what, int32_t x, int32_t y, int32_t b)
@@ -297,6 +299,44 @@ TEST_F(Win32WindowTest, AButtonsTooltipIsOneToolThatGoesWithTheButton)
     SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));
     EXPECT_STREQ(text, L"Sets every parameter\nto its default");
     b.reset();
+    EXPECT_EQ(threadWindows(TOOLTIPS_CLASSW).size(), before);
+}
+
+TEST_F(Win32WindowTest, TheFramesTooltipShowsWhereItIsToldAndTheTimerGivesIdleTime)
+{
+    const std::size_t before = threadWindows(TOOLTIPS_CLASSW).size();
+    window->showTooltip(30, 40, "Pre-delay\nTime before the reverberation starts");
+    EXPECT_TRUE(window->isTooltipShown());
+    EXPECT_EQ(window->tooltipText(), "Pre-delay\nTime before the reverberation starts");
+    std::vector<HWND> tips = threadWindows(TOOLTIPS_CLASSW);
+    ASSERT_EQ(tips.size(), before + 1);
+    HWND tip = nullptr;
+    // A popup made with a child as parent is owned by the child's top-level window.
+    for (HWND t : tips)
+        if (GetWindow(t, GW_OWNER) == parent)
+            tip = t;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    RECT r;
+    GetWindowRect(tip, &r);
+    POINT p{30, 40};
+    ClientToScreen(child, &p);
+    // The controls may draw the tip's border a pixel outside the point.
+    EXPECT_NEAR(r.left, p.x, 2);
+    EXPECT_NEAR(r.top, p.y, 2);
+    window->hideTooltip();
+    EXPECT_FALSE(window->isTooltipShown());
+    EXPECT_FALSE(IsWindowVisible(tip));
+
+    // The frame's idle time between the host's idle calls.
+    const DWORD start = GetTickCount();
+    while (listener.idles < 2 && GetTickCount() - start < 5000)
+    {
+        pump();
+        Sleep(10);
+    }
+    EXPECT_GE(listener.idles, 2);
+    window.reset();
     EXPECT_EQ(threadWindows(TOOLTIPS_CLASSW).size(), before);
 }
 
