@@ -27,6 +27,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR}
     "${LUMO_WIN64_PREFIX}/lib/pkgconfig:/usr/x86_64-w64-mingw32/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
+# Static libraries need what they use named too (libpng: zlib).
+set(PKG_CONFIG_ARGN --static)
 
 # libstdc++, libgcc, winpthread and every library linked in: the binaries import only the
 # system's DLLs (with -static, -lz is zlib's archive, not its DLL's import library).

@@ -201,7 +201,13 @@ std::string firstDifference(const AudioBlock& a, const AudioBlock& b, int frames
 // Renders blocks of noise into one vector per output channel, appended in order.
 std::vector<std::vector<float>> renderNoise(PluginHost& host, Rng& rng, int blocks, int frames);
 
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+// mingw-w64 names the archetype of its C99 printf, which the Windows build uses.
+#ifdef __MINGW_PRINTF_FORMAT
+#define LUMO_PRINTF_FORMAT __MINGW_PRINTF_FORMAT
+#else
+#define LUMO_PRINTF_FORMAT printf
+#endif
+std::string format(const char* pattern, ...) __attribute__((format(LUMO_PRINTF_FORMAT, 1, 2)));
 
 // A top-level window the editor opens in: an X11 window on the display DISPLAY names, a
 // Win32 window on Windows.

@@ -1,11 +1,12 @@
 #include "Validate.h"
 
+#include "ModuleLoader.h"
+
 #include <chrono>
 #include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstring>
-#include <dlfcn.h>
 
 // The checks of what a host sees without a window: the entry, the parameters and their texts,
 // the programs, two instances and the locale.
@@ -390,11 +391,8 @@ void checkInstances(CheckContext& ctx)
     ctx.out.step("unloading the module");
     b.reset();
     c.reset();
-    if (void* still = dlopen(ctx.path.c_str(), RTLD_LAZY | RTLD_NOLOAD))
-    {
+    if (moduleLoader::isLoaded(ctx.path))
         ctx.out.note("the module stays in memory after its last instance closed");
-        dlclose(still);
-    }
     else
         ctx.out.note("unloaded and loaded again");
     ctx.out.step("loading the module again");
