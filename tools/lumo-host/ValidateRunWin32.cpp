@@ -89,9 +89,10 @@ ProcessEnd runInProcess(const Options& options, const Check& check,
     // Zeroed memory both processes see: the last host call of a busy loop.
     HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, &inherited, PAGE_READWRITE, 0,
                                         kLastCallSize, nullptr);
-    char* lastCall = mapping != nullptr ? static_cast<char*>(MapViewOfFile(
-                                              mapping, FILE_MAP_ALL_ACCESS, 0, 0, kLastCallSize))
-                                        : nullptr;
+    char* lastCall =
+        mapping != nullptr
+            ? static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, kLastCallSize))
+            : nullptr;
     if (lastCall == nullptr)
     {
         CloseHandle(readEnd);
@@ -110,8 +111,8 @@ ProcessEnd runInProcess(const Options& options, const Check& check,
     std::snprintf(child, sizeof(child), "%d:%llu:%llu", check.number,
                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(writeEnd)),
                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(mapping)));
-    commandLine += L" --seed " + std::to_wstring(options.seed) + L" --child " +
-                   platform::win32::toWide(child);
+    commandLine +=
+        L" --seed " + std::to_wstring(options.seed) + L" --child " + platform::win32::toWide(child);
 
     // Whatever the plug-in prints goes to standard error; standard output keeps the verdicts.
     STARTUPINFOW startup{};
@@ -153,8 +154,8 @@ ProcessEnd runInProcess(const Options& options, const Check& check,
                 }
             }
         });
-    const DWORD waited = WaitForSingleObject(process.hProcess,
-                                             static_cast<DWORD>(check.timeoutSeconds) * 1000);
+    const DWORD waited =
+        WaitForSingleObject(process.hProcess, static_cast<DWORD>(check.timeoutSeconds) * 1000);
     if (waited != WAIT_OBJECT_0)
     {
         end.timedOut = true;
@@ -175,8 +176,8 @@ ProcessEnd runInProcess(const Options& options, const Check& check,
     if ((code & 0xF0000000u) == 0xC0000000u)
     {
         char text[96];
-        std::snprintf(text, sizeof(text), "exception 0x%08lX (%s)", static_cast<unsigned long>(code),
-                      exceptionName(code).c_str());
+        std::snprintf(text, sizeof(text), "exception 0x%08lX (%s)",
+                      static_cast<unsigned long>(code), exceptionName(code).c_str());
         end.crash = text;
     }
     else
@@ -194,10 +195,9 @@ int runStartedCheck(const Options& options)
     for (const Check& c : checks())
         if (c.number == number)
             check = &c;
-    auto* lastCall = static_cast<char*>(MapViewOfFile(reinterpret_cast<HANDLE>(mapping),
-                                                      FILE_MAP_ALL_ACCESS, 0, 0, kLastCallSize));
-    const int fd =
-        _open_osfhandle(static_cast<intptr_t>(pipe), _O_WRONLY | _O_BINARY);
+    auto* lastCall = static_cast<char*>(
+        MapViewOfFile(reinterpret_cast<HANDLE>(mapping), FILE_MAP_ALL_ACCESS, 0, 0, kLastCallSize));
+    const int fd = _open_osfhandle(static_cast<intptr_t>(pipe), _O_WRONLY | _O_BINARY);
     if (check == nullptr || lastCall == nullptr || fd < 0)
         return 2;
     Findings findings(fd, lastCall);
