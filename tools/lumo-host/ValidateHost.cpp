@@ -415,7 +415,9 @@ void checkInstances(CheckContext& ctx)
 void checkLocale(CheckContext& ctx)
 {
     const char* comma = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+    // Linux names, then the Windows C runtime's.
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
+                             "German_Germany.1252", "French_France.1252"})
         if (std::setlocale(LC_ALL, name) != nullptr)
         {
             comma = name;
