@@ -3,6 +3,7 @@
 #include "controls/CVstWButton.h"
 #include "editor/AsciiCase.h"
 #include "editor/UiCipher.h"
+#include "editor/Vst2EditorPlugIn.h"
 #include "editor/XmlParser.h"
 #include "params/COpcodesBasis.h"
 #include "platform/CodePage.h"
@@ -41,7 +42,23 @@ std::string cutUtf8(std::string text, std::size_t n)
 
 CEditorBasis::CEditorBasis(vst2::AudioEffectX* effect_, COpcodesBasis* table,
                            const UiResourceDescriptor* descriptor)
-    : AEffGUIEditor(effect_), m_pOpcodes(table), m_bHasDescriptor(descriptor != nullptr),
+    : CEditorBasis(effect_,
+                   effect_ != nullptr ? std::make_unique<Vst2EditorPlugIn>(*effect_) : nullptr,
+                   nullptr, table, descriptor)
+{
+}
+
+CEditorBasis::CEditorBasis(EditorPlugIn& plugIn, COpcodesBasis* table,
+                           const UiResourceDescriptor* descriptor)
+    : CEditorBasis(nullptr, nullptr, &plugIn, table, descriptor)
+{
+}
+
+CEditorBasis::CEditorBasis(vst2::AudioEffectX* effect_, std::unique_ptr<EditorPlugIn> own,
+                           EditorPlugIn* plugIn, COpcodesBasis* table,
+                           const UiResourceDescriptor* descriptor)
+    : AEffGUIEditor(effect_), m_pPlugIn(own != nullptr ? own.get() : plugIn), m_pOpcodes(table),
+      m_bHasDescriptor(descriptor != nullptr), m_pOwnPlugIn(std::move(own)),
       m_editorThread(std::this_thread::get_id())
 {
     if (descriptor != nullptr)
@@ -119,8 +136,7 @@ void CEditorBasis::applyDescription(std::istream& stream, int flags)
     catch (const XmlParseError&)
     {
         char caption[vst2::kTextScratchSize] = {};
-        auto* fx = dynamic_cast<vst2::AudioEffectX*>(effect);
-        if (fx == nullptr || !fx->getEffectName(caption))
+        if (m_pPlugIn == nullptr || !m_pPlugIn->getName(caption, sizeof caption))
             std::strcpy(caption, platform::kDefaultCaption);
         platform::showMessage(caption, "Error 21");
         return;
@@ -364,20 +380,20 @@ int CEditorBasis::boundParameter(int tag) const
 void CEditorBasis::beginEdit(vst2::int32 index)
 {
     const int p = boundParameter(index);
-    if (p >= 0)
-        AEffGUIEditor::beginEdit(p);
+    if (p >= 0 && m_pPlugIn != nullptr)
+        m_pPlugIn->beginEdit(p);
 }
 
 void CEditorBasis::endEdit(vst2::int32 index)
 {
     const int p = boundParameter(index);
-    if (p >= 0)
-        AEffGUIEditor::endEdit(p);
+    if (p >= 0 && m_pPlugIn != nullptr)
+        m_pPlugIn->endEdit(p);
 }
 
 void CEditorBasis::valueChanged(CControl* control)
 {
-    if (control == nullptr || effect == nullptr)
+    if (control == nullptr || m_pPlugIn == nullptr)
         return;
     // The native buttons are windows over the content: they make way for the about screen.
     if (control == m_pAboutBox)
@@ -398,9 +414,9 @@ void CEditorBasis::valueChanged(CControl* control)
     else if (!d.normalized)
         v = m_pOpcodes->toNormalized(p, v);
     if (p < m_nVstParameters)
-        effect->setParameterAutomated(p, v);
+        m_pPlugIn->automateParameter(p, v);
     else
-        effect->setParameter(p, v);
+        m_pPlugIn->setParameter(p, v);
     if (m_nVstParameters == 0)
         platform::showMessage("Warning!", "m_nVstParameters not set. \n Please set "
                                           "m_nVstParameters = kNumControlsVST in Editor\n or "

@@ -2,6 +2,7 @@
 
 #include "editor/BitmapCache.h"
 #include "editor/ControlDescription.h"
+#include "editor/EditorPlugIn.h"
 #include "editor/UiResourceDescriptor.h"
 #include "toolkit/CColor.h"
 #include "toolkit/CControlListener.h"
@@ -40,8 +41,10 @@ class AudioEffectX;
 // binds each control to the parameter its description names: user changes go to the plug-in,
 // the plug-in's changes move the controls.
 //
-// A control's tag is the position of its description. Edit gestures reach the host with the
-// bound parameter's index (track offset included); gestures of unbound controls reach no host.
+// A control's tag is the position of its description. Edit gestures reach the plug-in with the
+// bound parameter's index (track offset included); gestures of unbound controls reach none.
+// The editor talks to its plug-in only through an EditorPlugIn, so the same editor serves the
+// VST 2 module and the LV2 UI.
 //
 // Thread: the editor's, that is the host's UI thread that opens the window and gives it idle
 // time (construction and the load step run inside the plug-in's creation). Only
@@ -68,9 +71,14 @@ public:
     static constexpr int kValueTextSize = 256;
     static constexpr int kTooltipDelayMs = 500;
 
-    // Registers itself as the effect's editor. Without a descriptor nothing is ever read.
+    // The VST 2 editor: registers itself as the effect's editor and talks to it through a
+    // Vst2EditorPlugIn. Without a descriptor nothing is ever read.
     // table: the plug-in's parameter table, not owned.
     CEditorBasis(vst2::AudioEffectX* effect, COpcodesBasis* table,
+                 const UiResourceDescriptor* descriptor);
+    // An editor of any other plug-in interface; plugIn and table are not owned and outlive
+    // the editor.
+    CEditorBasis(EditorPlugIn& plugIn, COpcodesBasis* table,
                  const UiResourceDescriptor* descriptor);
     ~CEditorBasis() override;
 
@@ -95,7 +103,7 @@ public:
     void parameterChanged(vst2::int32 index, float value);
     // Moves every control bound to index (with the track offset) to value.
     void setParameter(vst2::int32 index, float value) override;
-    // From the frame: index is the control's tag.
+    // From the frame: index is the control's tag; the gesture goes to the bound parameter.
     void beginEdit(vst2::int32 index) override;
     void endEdit(vst2::int32 index) override;
 
@@ -163,6 +171,8 @@ protected:
     // The tooltip text of a description, UTF-8 (see the utf8 mark of parameter 0).
     std::string tooltipText(const ControlDescription& description) const;
 
+    // The plug-in the edits go to; null for a VST 2 editor made without an effect.
+    EditorPlugIn* m_pPlugIn;
     std::unique_ptr<XmlParser> m_pParser;
     BitmapCache m_bitmaps;
     COpcodesBasis* m_pOpcodes;
@@ -184,6 +194,9 @@ protected:
     CFrame* m_pFrame = nullptr;
 
 private:
+    CEditorBasis(vst2::AudioEffectX* effect, std::unique_ptr<EditorPlugIn> own,
+                 EditorPlugIn* plugIn, COpcodesBasis* table,
+                 const UiResourceDescriptor* descriptor);
     void setRectFromBackground();
     // The parameter a control's gestures and changes go to, or -1.
     int boundParameter(int tag) const;
@@ -193,6 +206,7 @@ private:
     void clearSlots();
     CColor colorOf(const char* text, const CColor& fallback) const;
 
+    std::unique_ptr<EditorPlugIn> m_pOwnPlugIn; // the VST 2 effect's, made by the editor
     // Parameters changed on another thread than the editor's, applied at the next idle.
     std::unique_ptr<std::atomic<bool>[]> m_pPending;
     int m_nPending = 0;

@@ -5,7 +5,6 @@
 #include "params/NumberText.h"
 #include "toolkit/CControl.h"
 #include "toolkit/CFrame.h"
-#include "vst2/AudioEffect.h"
 
 #include <cstring>
 
@@ -33,6 +32,18 @@ void writeWithUnit(float value, const char* unit, char* text)
 LumoReverbEditor::LumoReverbEditor(vst2::AudioEffectX* plugin, COpcodesBasis* table,
                                    const UiResourceDescriptor* descriptor)
     : CEditorBasis(plugin, table, descriptor)
+{
+    setUp();
+}
+
+LumoReverbEditor::LumoReverbEditor(EditorPlugIn& plugIn, COpcodesBasis* table,
+                                   const UiResourceDescriptor* descriptor)
+    : CEditorBasis(plugIn, table, descriptor)
+{
+    setUp();
+}
+
+void LumoReverbEditor::setUp()
 {
     setKnobMode(kLinearMode);
     m_nVstParameters = kNumVstParameters;
@@ -111,12 +122,12 @@ void LumoReverbEditor::formatValue(float value, char* text, int tag)
 
 void LumoReverbEditor::valueChanged(CControl* control)
 {
-    if (control == nullptr || effect == nullptr)
+    if (control == nullptr || m_pPlugIn == nullptr)
         return;
     if (control->getTag() == m_nResetTag && m_nResetTag >= 0)
     {
         for (int i = 0; i < m_nVstParameters; ++i)
-            effect->setParameterAutomated(
+            m_pPlugIn->automateParameter(
                 i, m_pOpcodes != nullptr ? m_pOpcodes->getDefaultNormalized(i) : 0.0f);
         return;
     }
@@ -125,14 +136,14 @@ void LumoReverbEditor::valueChanged(CControl* control)
         // A drag marks only the value it changed. The echo of each change clears the mark
         // and moves the plot's other parts.
         if (m_pPlot->isChanged(CPlotEdit::kDelayTime))
-            effect->setParameterAutomated(kPreDelayParameter,
-                                          m_pPlot->getPlotValue(CPlotEdit::kDelayTime));
+            m_pPlugIn->automateParameter(kPreDelayParameter,
+                                         m_pPlot->getPlotValue(CPlotEdit::kDelayTime));
         if (m_pPlot->isChanged(CPlotEdit::kReverbLevel))
-            effect->setParameterAutomated(kMixParameter,
-                                          m_pPlot->getPlotValue(CPlotEdit::kReverbLevel));
+            m_pPlugIn->automateParameter(kMixParameter,
+                                         m_pPlot->getPlotValue(CPlotEdit::kReverbLevel));
         if (m_pPlot->isChanged(CPlotEdit::kDecayTime))
-            effect->setParameterAutomated(kAbsorptionParameter,
-                                          1.0f - m_pPlot->getPlotValue(CPlotEdit::kDecayTime));
+            m_pPlugIn->automateParameter(kAbsorptionParameter,
+                                         1.0f - m_pPlot->getPlotValue(CPlotEdit::kDecayTime));
     }
     CEditorBasis::valueChanged(control);
 }

@@ -36,6 +36,9 @@ public:
     // another mode.
     LumoReverbEditor(vst2::AudioEffectX* plugin, COpcodesBasis* table,
                      const UiResourceDescriptor* descriptor);
+    // The same editor for another plug-in interface (the LV2 UI).
+    LumoReverbEditor(EditorPlugIn& plugIn, COpcodesBasis* table,
+                     const UiResourceDescriptor* descriptor);
 
     // Feeds the plot, then moves the bound controls as the base does.
     void setParameter(vst2::int32 index, float value) override;
@@ -61,5 +64,6 @@ protected:
     CPlotEdit* m_pPlot = nullptr;
 
 private:
+    void setUp();
     void createPlot(const ControlDescription& description);
 };

@@ -2,6 +2,7 @@
 
 #include "editor/CEditorBasis.h"
 #include "platform/CodePage.h"
+#include "plugin/ProgramBytes.h"
 #include "plugin/VersionStamp.h"
 #include "vst2/AEffGUIEditor.h"
 
@@ -15,31 +16,6 @@
 
 namespace
 {
-
-uint32_t bigEndianWord(const unsigned char* bytes)
-{
-    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) |
-           uint32_t(bytes[3]);
-}
-
-void putBigEndianWord(unsigned char* bytes, uint32_t word)
-{
-    bytes[0] = static_cast<unsigned char>(word >> 24);
-    bytes[1] = static_cast<unsigned char>(word >> 16);
-    bytes[2] = static_cast<unsigned char>(word >> 8);
-    bytes[3] = static_cast<unsigned char>(word);
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
-}
 
 // Raised before a block tests ready and lowered however the block ends, so that a re-creation
 // never waits for ever.
@@ -264,7 +240,7 @@ void CPluginBasis::storeProgram(int program)
         }
         else
         {
-            putBigEndianWord(row[k], std::bit_cast<uint32_t>(getParameter(k)));
+            programBytes::putBigEndianWord(row[k], std::bit_cast<uint32_t>(getParameter(k)));
         }
     }
 }
@@ -286,7 +262,7 @@ void CPluginBasis::loadProgram(int program)
         }
         else
         {
-            setParameter(k, std::bit_cast<float>(bigEndianWord(row[k])));
+            setParameter(k, std::bit_cast<float>(programBytes::bigEndianWord(row[k])));
         }
     }
     m_pOpcodes->endLoad();
@@ -299,9 +275,7 @@ void CPluginBasis::loadFactoryPrograms()
     if (text == nullptr || factoryBankLength() - 1 != 2 * bankBytes)
         return;
     std::vector<unsigned char> bank(bankBytes);
-    for (std::size_t b = 0; b < bankBytes; ++b)
-        bank[b] =
-            static_cast<unsigned char>(hexDigit(text[2 * b]) * 16 + hexDigit(text[2 * b + 1]));
+    programBytes::decodeHex(text, bankBytes, bank.data());
     setChunk(bank.data(), static_cast<vst2::int32>(bankBytes), false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/COpcodesBasis.h"
+#include "plugin/SampleRates.h"
 #include "vst2/AudioEffectX.h"
 
 #include <atomic>
@@ -40,8 +41,8 @@ public:
     vst2::int32 setChunk(void* data, vst2::int32 byteSize, bool isPreset) override;
 
     // Sample rates and block sizes outside these bounds are refused: the previous value stays.
-    static constexpr float kMinSampleRate = 8000.0f;
-    static constexpr float kMaxSampleRate = 768000.0f;
+    static constexpr float kMinSampleRate = sampleRates::kMin;
+    static constexpr float kMaxSampleRate = sampleRates::kMax;
     static constexpr int kMaxBlockSize = 65536;
 
     // Host thread. A new rate re-creates the engine.

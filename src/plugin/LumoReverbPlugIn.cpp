@@ -5,6 +5,7 @@
 #include "params/NumberText.h"
 #include "platform/Messages.h"
 #include "plugin/FactoryBank.h"
+#include "plugin/ReverbParameters.h"
 #include "plugin/VersionStamp.h"
 
 #include <exception>
@@ -35,13 +36,8 @@ bool LumoReverbPlugIn::getVendorString(char* text)
 
 void LumoReverbPlugIn::getParameterName(vst2::int32 index, char* text)
 {
-    if (index == LumoReverbOpcodes::kTime)
-    {
-        vst2::copyHostText(text, "Absorption", vst2::kTextScratchSize);
-        return;
-    }
-    const ParameterRecord* record = m_pOpcodes ? m_pOpcodes->getRecord(index) : nullptr;
-    vst2::copyHostText(text, record ? record->name : "", vst2::kTextScratchSize);
+    const char* name = m_pOpcodes ? reverbParameters::hostName(*m_pOpcodes, index) : "";
+    vst2::copyHostText(text, name, vst2::kTextScratchSize);
 }
 
 void LumoReverbPlugIn::getParameterDisplay(vst2::int32 index, char* text)
@@ -65,12 +61,7 @@ bool LumoReverbPlugIn::string2parameter(vst2::int32 index, char* text)
             *c = '.';
     float value = 0.0f; // a text without a number reads as 0
     parseLeadingFloat(text, value);
-    const ParameterRecord& record = *m_pOpcodes->getRecord(index);
-    if (value > record.max)
-        value = record.max;
-    else if (value < record.min)
-        value = record.min;
-    m_pOpcodes->setRealValue(index, value);
+    reverbParameters::setTypedValue(*m_pOpcodes, index, value);
     return true;
 }
 
@@ -141,26 +132,8 @@ void LumoReverbPlugIn::doProcess(float** inputs, float** outputs, vst2::int32 sa
 
 void LumoReverbPlugIn::updateAlgorithmParameters()
 {
-    if (!m_pAlgo || !m_pOpcodes || m_pOpcodes->isLoading() || m_pOpcodes->getChangedCount() <= 0)
-        return;
-    // The table clears a mark before it reads the value: a change landing in between keeps its
-    // mark for the next block. Time reaches the engine as its position in the range.
-    using P = LumoReverbOpcodes;
-    COpcodesBasis& table = *m_pOpcodes;
-    if (table.isChanged(P::kPreDelay))
-        m_pAlgo->setPreDelay(table.getRealValue(P::kPreDelay));
-    if (table.isChanged(P::kTime))
-        m_pAlgo->setTime(table.getNormalized(P::kTime));
-    if (table.isChanged(P::kSize))
-        m_pAlgo->setSize(table.getRealValue(P::kSize));
-    if (table.isChanged(P::kHiDamp))
-        m_pAlgo->setHiDamp(table.getRealValue(P::kHiDamp));
-    if (table.isChanged(P::kLoDamp))
-        m_pAlgo->setLoDamp(table.getRealValue(P::kLoDamp));
-    if (table.isChanged(P::kDensity))
-        m_pAlgo->setDensity(table.getRealValue(P::kDensity));
-    if (table.isChanged(P::kMix))
-        m_pAlgo->setMix(table.getRealValue(P::kMix));
+    if (m_pAlgo && m_pOpcodes)
+        reverbParameters::pushChanged(*m_pOpcodes, *m_pAlgo);
 }
 
 void LumoReverbPlugIn::routeEngine(uint64_t packedRoles)

@@ -1,55 +1,10 @@
+#include "CountingAllocator.h"
 #include "EngineTestSupport.h"
 #include "engine/LumoReverbAlgo.h"
 #include "params/LumoReverbOpcodes.h"
 #include "plugin/LumoReverbPlugIn.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
-
-// Every allocation of this program goes through here and is counted.
-namespace
-{
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept
-{
-    return operator new(size, t);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -69,7 +24,7 @@ TEST(Allocation, EngineBlocksAndCheapSettersAllocateNothing)
     in.noise(41);
     engine.process(in.ptrs(), out.ptrs(), 512);
 
-    const long before = g_allocations.load();
+    const long before = allocationCount();
     for (int b = 0; b < 200; ++b)
     {
         engine.setMix(static_cast<float>(b % 100));
@@ -88,7 +43,7 @@ TEST(Allocation, EngineBlocksAndCheapSettersAllocateNothing)
     engine.suspend();
     engine.resume();
     engine.process(in.ptrs(), out.ptrs(), 512);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
 }
 
 TEST(Allocation, PlugInBlocksWithAutomationAllocateNothing)
@@ -104,7 +59,7 @@ TEST(Allocation, PlugInBlocksWithAutomationAllocateNothing)
     stereo.numChannels = 2;
     stereo.speakers[0].type = vst2::kSpeakerL;
     stereo.speakers[1].type = vst2::kSpeakerR;
-    const long before = g_allocations.load();
+    const long before = allocationCount();
     for (int b = 0; b < 200; ++b)
     {
         for (int i :
@@ -118,7 +73,7 @@ TEST(Allocation, PlugInBlocksWithAutomationAllocateNothing)
         }
         plugIn.processReplacing(in.ptrs(), out.ptrs(), 1 + b * 53 % 1024);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
 }
 
 } // namespace
