@@ -23,6 +23,9 @@ The package installs the module in /usr/lib/vst, where VST 2 hosts look, and
 lumo-host, a command-line host that shows, renders and validates VST 2 modules.")
 
 set(LUMO_PACKAGE_BINARIES "$<TARGET_FILE:LumoReverb>;$<TARGET_FILE:lumo-host>")
+if(TARGET LumoReverb_dsp)
+    list(APPEND LUMO_PACKAGE_BINARIES "$<TARGET_FILE:LumoReverb_dsp>;$<TARGET_FILE:LumoReverb_ui>")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/Depends.cmake.in
                ${PROJECT_BINARY_DIR}/DebianDepends.cmake.in @ONLY)
 file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/DebianDepends.cmake
