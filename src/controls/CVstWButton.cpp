@@ -31,17 +31,6 @@ std::string cutTooltip(const char* tooltip)
 
 } // namespace
 
-int32_t tooltipRecordSize(const platform::CommonControlsVersion& version)
-{
-    if (!version.loaded)
-        return 0;
-    if (!version.reportsVersion)
-        return 64;
-    if (version.queryFailed)
-        return 0;
-    return version.major >= 6 ? 72 : 64;
-}
-
 CVstWButton::CVstWButton(const CRect& size_, CControlListener* listener_, CFrame* frame,
                          int32_t tag_, const char* caption, int32_t type, const char* tooltip)
     : CControl(size_, listener_, tag_)
@@ -72,7 +61,7 @@ CVstWButton::CVstWButton(const CRect& size_, CControlListener* listener_, CFrame
     setup.rect = {size.left, size.top, size.right, size.bottom};
     setup.identifier = tag;
     // The tooltip's registration needs a record size the controls understand.
-    if (tooltipRecordSize(platform::commonControlsVersion()) > 0)
+    if (platform::tooltipRecordSize(platform::commonControlsVersion()) > 0)
         setup.tooltip = cutTooltip(tooltip);
     window = native->createButton(setup);
 }

@@ -9,13 +9,7 @@ class CFrame;
 namespace platform
 {
 class NativeButton;
-struct CommonControlsVersion;
 } // namespace platform
-
-// Bytes of the tooltip record a button registers, by the common-controls version: 72 from
-// version 6 on, 64 for an earlier version or a library without a version query, 0 when the
-// library is not loaded or its query fails (then no tooltip can be registered).
-int32_t tooltipRecordSize(const platform::CommonControlsVersion& version);
 
 // A native button of the frame's window (push button, check box or radio button, with a
 // tooltip) as a control. The window draws it and reports its clicks as commands, which the

@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/Messages.h"
 #include "platform/Resources.h"
+#include "platform/SystemWindowFactory.h"
 #include "toolkit/CBitmap.h"
 #include "toolkit/CControl.h"
 #include "toolkit/CFrame.h"
@@ -228,7 +229,9 @@ bool CEditorBasis::open(void* parent)
         return false;
     }
     AEffGUIEditor::open(parent);
-    m_pFrame = new CFrame(CRect(0, 0, width, height), parent, this);
+    platform::WindowFactory* windows = platform::windowFactory();
+    m_pFrame = new CFrame(CRect(0, 0, width, height), parent, this,
+                          windows != nullptr ? *windows : platform::systemWindowFactory());
     if (!m_pFrame->isOpen())
     {
         m_pFrame->forget();

@@ -3,6 +3,7 @@
 #include "controls/CPlotEdit.h"
 #include "params/COpcodesBasis.h"
 #include "params/NumberText.h"
+#include "platform/CommonControls.h"
 #include "toolkit/CControl.h"
 #include "toolkit/CFrame.h"
 
@@ -47,7 +48,8 @@ void LumoReverbEditor::setUp()
 {
     setKnobMode(kLinearMode);
     m_nVstParameters = kNumVstParameters;
-    // The window's native buttons need no set-up of the common controls on this platform.
+    // The native buttons and their tooltips.
+    platform::initCommonControls();
 }
 
 bool LumoReverbEditor::createControls()

@@ -3,14 +3,15 @@
 namespace platform
 {
 
-CommonControlsVersion commonControlsVersion()
+int32_t tooltipRecordSize(const CommonControlsVersion& version)
 {
-    CommonControlsVersion version;
-    version.loaded = true;
-    version.reportsVersion = true;
-    version.major = 6;
-    version.minor = 0;
-    return version;
+    if (!version.loaded)
+        return 0;
+    if (!version.reportsVersion)
+        return 64;
+    if (version.queryFailed)
+        return 0;
+    return version.major >= 6 ? 72 : 64;
 }
 
 } // namespace platform

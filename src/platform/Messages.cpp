@@ -1,6 +1,7 @@
 #include "platform/Messages.h"
 
-#include <cstdio>
+#include "platform/SystemMessage.h"
+
 #include <mutex>
 
 namespace platform
@@ -31,7 +32,7 @@ void showMessage(const char* caption, const char* text)
         currentSink()(c, t);
         return;
     }
-    std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
+    showSystemMessage(c, t);
 }
 
 MessageSink setMessageSink(MessageSink sink)

@@ -110,6 +110,9 @@ public:
     virtual bool onKeyDown(const KeyEvent& key) = 0;
     virtual bool onKeyUp(const KeyEvent& key) = 0;
     virtual void onCommand(const Command& command) = 0;
+    // The window's own timer: time for the frame's idle work (tooltips, drawing) between the
+    // host's idle calls. Back ends that the host's idle alone drives never call it.
+    virtual void onIdle() {}
 };
 
 enum class ButtonKind
@@ -203,15 +206,12 @@ public:
     virtual bool isTooltipShown() const = 0;
     virtual std::string tooltipText() const = 0;
 
-    // The system's id of the window (an X11 Window id), 0 without a display.
+    // The system's id of the window (an X11 Window id, an HWND), 0 without a display.
     virtual uintptr_t systemHandle() const = 0;
-    // Writes what the window shows (content, child controls, tooltip) as a PNG file; false
-    // when it cannot be written.
-    virtual bool writePng(const std::string& path) = 0;
 };
 
 // Makes the frames' windows; parent is what the host gave the editor (an X11 Window id on
-// Linux). Answers nullptr when no window can be made.
+// Linux, an HWND on Windows). Answers nullptr when no window can be made.
 class WindowFactory
 {
 public:
@@ -219,8 +219,9 @@ public:
     virtual std::unique_ptr<Window> createWindow(void* parent, int32_t width, int32_t height) = 0;
 };
 
-// The factory frames use; nullptr means the display's own back end. Tests and the picture
-// tool put the headless factory here. Thread: the editor's.
+// A factory that editors opened from now on hand to their frames in place of the system's
+// (systemWindowFactory); nullptr gives the system's back. Tests put the headless factory here.
+// Thread: the editor's.
 void setWindowFactory(WindowFactory* factory);
 WindowFactory* windowFactory();
 

@@ -27,7 +27,12 @@ vst2::AEffect* createEffect(vst2::audioMasterCallback audioMaster)
 
 } // namespace
 
+#ifdef LUMO_EXPORTS_BY_DEF_FILE
+// The build's export file names the entries.
+#define LUMO_EXPORT extern "C"
+#else
 #define LUMO_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 LUMO_EXPORT vst2::AEffect* VSTPluginMain(vst2::audioMasterCallback audioMaster)
 {

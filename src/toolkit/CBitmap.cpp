@@ -1,17 +1,35 @@
 #include "toolkit/CBitmap.h"
 
 #include "platform/Resources.h"
-#include "toolkit/internal/CBitmapPixels.h"
 #include "toolkit/internal/CDrawContextImpl.h"
 
 #include <png.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
+
+// The decoded picture: 32 bits a pixel, alpha in the top byte, colours premultiplied, rows
+// width pixels apart; the form every drawing back end paints.
+struct CBitmap::Pixels
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> argb;
+    // The pixels with the transparent colour left out, made at the first transparent drawing
+    // and again when the colour changes.
+    std::vector<uint32_t> keyed;
+
+    platform::PixelBuffer buffer(std::vector<uint32_t>& from)
+    {
+        return {reinterpret_cast<unsigned char*>(from.data()), width, height, width * 4};
+    }
+};
 
 namespace
 {
 
-// One straight-alpha channel scaled by alpha, rounded (cairo keeps colours premultiplied).
+// One straight-alpha channel scaled by alpha, rounded.
 uint32_t premultiply(uint32_t channel, uint32_t alpha)
 {
     const uint32_t t = channel * alpha + 128;
@@ -59,8 +77,8 @@ void CBitmap::decode(const unsigned char* pngBytes, std::size_t size)
     image.format = PNG_FORMAT_RGBA;
     const int width = static_cast<int>(image.width);
     const int height = static_cast<int>(image.height);
-    // Bounded so that cairo accepts the size and a damaged header cannot ask for gigabytes:
-    // sides up to 32767 pixels, at most 16 M pixels.
+    // Bounded so that a damaged header cannot ask for gigabytes: sides up to 32767 pixels
+    // (what every back end's surfaces take), at most 16 M pixels.
     constexpr int kMaxSide = 32767;
     constexpr int64_t kMaxPixels = int64_t{1} << 24;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
@@ -69,103 +87,53 @@ void CBitmap::decode(const unsigned char* pngBytes, std::size_t size)
         png_image_free(&image);
         return;
     }
-    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
+    // Decoded as RGBA bytes into the pixels' own memory (4 bytes each, as the words it then
+    // holds), then turned into premultiplied words in place.
+    auto pixels = std::make_unique<Pixels>();
+    pixels->width = width;
+    pixels->height = height;
+    pixels->argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (!png_image_finish_read(&image, nullptr, pixels->argb.data(), 0, nullptr))
     {
         png_image_free(&image);
         return;
     }
-
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    for (uint32_t& word : pixels->argb)
     {
-        cairo_surface_destroy(surface);
-        return;
+        unsigned char rgba[4];
+        std::memcpy(rgba, &word, 4);
+        const uint32_t a = rgba[3];
+        word = (a << 24) | (premultiply(rgba[0], a) << 16) | (premultiply(rgba[1], a) << 8) |
+               premultiply(rgba[2], a);
     }
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y)
-    {
-        const unsigned char* src = rgba.data() + static_cast<std::size_t>(y) * width * 4;
-        auto* dst = reinterpret_cast<uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < width; ++x, src += 4)
-        {
-            const uint32_t a = src[3];
-            dst[x] = (a << 24) | (premultiply(src[0], a) << 16) | (premultiply(src[1], a) << 8) |
-                     premultiply(src[2], a);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    pixels_ = std::make_unique<Pixels>();
-    pixels_->surface = surface;
-    pixels_->width = width;
-    pixels_->height = height;
+    pixels_ = std::move(pixels);
 }
 
 void CBitmap::setTransparentColor(const CColor& color)
 {
     transparentColor_ = color;
     if (pixels_)
-    {
-        cairo_surface_destroy(pixels_->keyed);
-        pixels_->keyed = nullptr;
-    }
+        pixels_->keyed.clear();
 }
-
-namespace
-{
-
-// A copy of surface in which every opaque pixel of colour key is fully transparent.
-cairo_surface_t* keyedCopy(cairo_surface_t* surface, const CColor& key)
-{
-    const int w = cairo_image_surface_get_width(surface);
-    const int h = cairo_image_surface_get_height(surface);
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(copy);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(copy);
-    const uint32_t match =
-        0xff000000u | (uint32_t{key.red} << 16) | (uint32_t{key.green} << 8) | key.blue;
-    unsigned char* data = cairo_image_surface_get_data(copy);
-    const int stride = cairo_image_surface_get_stride(copy);
-    for (int y = 0; y < h; ++y)
-    {
-        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < w; ++x)
-            if (row[x] == match)
-                row[x] = 0;
-    }
-    cairo_surface_mark_dirty(copy);
-    return copy;
-}
-
-} // namespace
 
 void CBitmap::paint(CDrawContext* context, const CRect& rect, const CPoint& offset, bool keyed,
                     double alpha) const
 {
     if (context == nullptr || !pixels_ || rect.isEmpty())
         return;
-    if (keyed && pixels_->keyed == nullptr)
-        pixels_->keyed = keyedCopy(pixels_->surface, transparentColor_);
-    cairo_t* cr = context->impl().cr;
+    if (keyed && pixels_->keyed.empty())
+    {
+        // Every opaque pixel of the transparent colour becomes fully transparent.
+        const uint32_t match = 0xff000000u | (uint32_t{transparentColor_.red} << 16) |
+                               (uint32_t{transparentColor_.green} << 8) | transparentColor_.blue;
+        pixels_->keyed = pixels_->argb;
+        std::replace(pixels_->keyed.begin(), pixels_->keyed.end(), match, uint32_t{0});
+    }
     const CPoint& o = context->getOffset();
-    const double x = rect.left + o.x;
-    const double y = rect.top + o.y;
-    cairo_save(cr);
-    cairo_rectangle(cr, x, y, rect.width(), rect.height());
-    cairo_clip(cr);
-    // Only the bitmap's own pixels are touched, even where rect reaches past its edge.
-    cairo_rectangle(cr, x - offset.x, y - offset.y, pixels_->width, pixels_->height);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, keyed ? pixels_->keyed : pixels_->surface, x - offset.x,
-                             y - offset.y);
-    cairo_paint_with_alpha(cr, alpha);
-    cairo_restore(cr);
+    const CRect area = CRect(rect).offset(o.x, o.y);
+    context->impl().target->blendImage(pixels_->buffer(keyed ? pixels_->keyed : pixels_->argb),
+                                       CPoint(area.left - offset.x, area.top - offset.y), area,
+                                       alpha);
 }
 
 void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offset) const

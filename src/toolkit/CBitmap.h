@@ -41,7 +41,7 @@ public:
     const CColor& getTransparentColor() const { return transparentColor_; }
 
 private:
-    // The pixels as cairo draws them; defined for toolkit sources only.
+    // The decoded pixels; defined in the bitmap's source.
     struct Pixels;
 
     void decode(const unsigned char* pngBytes, std::size_t size);

@@ -1,45 +1,58 @@
 #include "toolkit/CDrawContext.h"
 
-#include "platform/Window.h"
 #include "toolkit/internal/CDrawContextImpl.h"
 
-#include <cmath>
+#include <algorithm>
+#include <vector>
 
 namespace
 {
 
-cairo_surface_t* surfaceFor(const platform::PixelBuffer& pixels)
+std::unique_ptr<CDrawContext::Impl> over(const platform::PixelBuffer& pixels)
 {
-    return cairo_image_surface_create_for_data(pixels.data, CAIRO_FORMAT_ARGB32, pixels.width,
-                                               pixels.height, pixels.stride);
+    auto impl = std::make_unique<CDrawContext::Impl>();
+    impl->pixels = pixels;
+    impl->target = makeDrawTarget(pixels);
+    return impl;
+}
+
+// Pixels of its own for an offscreen context, transparent black, at least 1 x 1.
+std::unique_ptr<CDrawContext::Impl> owning(int32_t width, int32_t height)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    auto impl = std::make_unique<CDrawContext::Impl>();
+    impl->ownPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    impl->pixels = {reinterpret_cast<unsigned char*>(impl->ownPixels.data()), width, height,
+                    width * 4};
+    impl->target = makeDrawTarget(impl->pixels);
+    return impl;
 }
 
 } // namespace
 
-CDrawContext::CDrawContext(const platform::PixelBuffer& pixels)
-    : CDrawContext(std::make_unique<Impl>(surfaceFor(pixels)))
-{
-}
+CDrawContext::CDrawContext(const platform::PixelBuffer& pixels) : CDrawContext(over(pixels)) {}
+
+CDrawContext::CDrawContext(int32_t width, int32_t height) : CDrawContext(owning(width, height)) {}
 
 CDrawContext::CDrawContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl))
 {
-    cairo_set_antialias(impl_->cr, CAIRO_ANTIALIAS_NONE);
     resetClipRect();
 }
 
 CDrawContext::~CDrawContext()
 {
-    cairo_surface_flush(impl_->surface);
+    impl_->target->flush();
 }
 
 int32_t CDrawContext::getWidth() const
 {
-    return cairo_image_surface_get_width(impl_->surface);
+    return impl_->pixels.width;
 }
 
 int32_t CDrawContext::getHeight() const
 {
-    return cairo_image_surface_get_height(impl_->surface);
+    return impl_->pixels.height;
 }
 
 void CDrawContext::moveTo(const CPoint& point)
@@ -55,114 +68,50 @@ void CDrawContext::lineTo(const CPoint& point)
 
 void CDrawContext::drawLine(const CPoint& from, const CPoint& to)
 {
-    cairo_t* cr = impl_->cr;
-    setSourceColor(cr, frameColor_);
-    cairo_set_line_width(cr, lineWidth_);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    cairo_move_to(cr, from.x + offset_.x + 0.5, from.y + offset_.y + 0.5);
-    cairo_line_to(cr, to.x + offset_.x + 0.5, to.y + offset_.y + 0.5);
-    cairo_stroke(cr);
+    impl_->target->strokeLine(CPoint(from).offset(offset_.x, offset_.y),
+                              CPoint(to).offset(offset_.x, offset_.y), frameColor_, lineWidth_);
 }
 
 void CDrawContext::drawRect(const CRect& rect, CDrawStyle style)
 {
-    cairo_t* cr = impl_->cr;
-    const double x = rect.left + offset_.x;
-    const double y = rect.top + offset_.y;
+    const CRect r = CRect(rect).offset(offset_.x, offset_.y);
     if (style != kDrawStroked)
-    {
-        setSourceColor(cr, fillColor_);
-        cairo_rectangle(cr, x, y, rect.width(), rect.height());
-        cairo_fill(cr);
-    }
+        impl_->target->fillRect(r, fillColor_);
     if (style != kDrawFilled)
-    {
-        setSourceColor(cr, frameColor_);
-        const double half = lineWidth_ / 2.0;
-        cairo_set_line_width(cr, lineWidth_);
-        cairo_rectangle(cr, x + half, y + half, rect.width() - lineWidth_,
-                        rect.height() - lineWidth_);
-        cairo_stroke(cr);
-    }
+        impl_->target->strokeRect(r, frameColor_, lineWidth_);
 }
 
 void CDrawContext::drawPolygon(const CPoint* points, int32_t count, CDrawStyle style)
 {
     if (points == nullptr || count < 2)
         return;
-    cairo_t* cr = impl_->cr;
-    cairo_new_path(cr);
-    for (int32_t i = 0; i < count; ++i)
-        cairo_line_to(cr, points[i].x + offset_.x, points[i].y + offset_.y);
-    cairo_close_path(cr);
+    std::vector<CPoint> moved(points, points + count);
+    for (CPoint& p : moved)
+        p.offset(offset_.x, offset_.y);
     if (style != kDrawStroked)
-    {
-        setSourceColor(cr, fillColor_);
-        cairo_fill_preserve(cr);
-    }
+        impl_->target->fillPolygon(moved.data(), count, fillColor_);
     if (style != kDrawFilled)
-    {
-        setSourceColor(cr, frameColor_);
-        cairo_set_line_width(cr, lineWidth_);
-        cairo_stroke_preserve(cr);
-    }
-    cairo_new_path(cr);
-}
-
-void CDrawContext::selectFont()
-{
-    cairo_t* cr = impl_->cr;
-    cairo_select_font_face(cr, font_.getName().c_str(),
-                           (font_.getStyle() & CFontDesc::kItalicFace) ? CAIRO_FONT_SLANT_ITALIC
-                                                                       : CAIRO_FONT_SLANT_NORMAL,
-                           (font_.getStyle() & CFontDesc::kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD
-                                                                     : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, font_.getSize() > 0 ? font_.getSize() : 1);
+        impl_->target->strokePolygon(moved.data(), count, frameColor_, lineWidth_);
 }
 
 void CDrawContext::drawString(const char* text, const CRect& rect, CHoriTxtAlign align)
 {
     if (text == nullptr || *text == '\0')
         return;
-    cairo_t* cr = impl_->cr;
-    cairo_save(cr);
-    cairo_rectangle(cr, rect.left + offset_.x, rect.top + offset_.y, rect.width(), rect.height());
-    cairo_clip(cr);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
-    selectFont();
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr, &fe);
-    cairo_text_extents_t te;
-    cairo_text_extents(cr, text, &te);
-    double x = rect.left + offset_.x;
-    if (align == kCenterText)
-        x += (rect.width() - te.x_advance) / 2.0;
-    else if (align == kRightText)
-        x += rect.width() - te.x_advance;
-    const double baseline = rect.top + offset_.y + (rect.height() + fe.ascent - fe.descent) / 2.0;
-    setSourceColor(cr, fontColor_);
-    cairo_move_to(cr, std::round(x), std::round(baseline));
-    cairo_show_text(cr, text);
-    cairo_restore(cr);
+    impl_->target->drawText(text, CRect(rect).offset(offset_.x, offset_.y), align, font_,
+                            fontColor_);
 }
 
 int32_t CDrawContext::getStringWidth(const char* text)
 {
-    if (text == nullptr)
-        return 0;
-    selectFont();
-    cairo_text_extents_t te;
-    cairo_text_extents(impl_->cr, text, &te);
-    return static_cast<int32_t>(std::ceil(te.x_advance));
+    return text == nullptr ? 0 : impl_->target->textWidth(text, font_);
 }
 
 void CDrawContext::setClipRect(const CRect& clip)
 {
     clip_ = clip;
     clip_.bound(CRect(0, 0, getWidth(), getHeight()));
-    cairo_reset_clip(impl_->cr);
-    cairo_rectangle(impl_->cr, clip_.left, clip_.top, clip_.width(), clip_.height());
-    cairo_clip(impl_->cr);
+    impl_->target->setClip(clip_);
 }
 
 void CDrawContext::resetClipRect()

@@ -79,10 +79,11 @@ public:
     Impl& impl() { return *impl_; }
 
 protected:
-    explicit CDrawContext(std::unique_ptr<Impl> impl);
+    // Draws into pixels of its own, width x height (at least 1 x 1), transparent black.
+    CDrawContext(int32_t width, int32_t height);
 
 private:
-    void selectFont();
+    explicit CDrawContext(std::unique_ptr<Impl> impl);
 
     std::unique_ptr<Impl> impl_;
     CColor frameColor_ = kBlackCColor;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// A font by face name ("Arial", "Tahoma": fontconfig picks the installed face that stands in
-// for it) and size in pixels.
+// A font by face name ("Arial", "Tahoma": the system picks the installed face that stands in
+// for it) and size in pixels (the em size).
 class CFontDesc
 {
 public:

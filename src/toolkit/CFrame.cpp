@@ -1,11 +1,11 @@
 #include "toolkit/CFrame.h"
 
 #include "platform/Window.h"
-#include "platform/x11/X11WindowFactory.h"
 #include "toolkit/CBitmap.h"
 #include "toolkit/CDrawContext.h"
 #include "toolkit/CTooltipSupport.h"
 #include "toolkit/VSTGUIEditorInterface.h"
+#include "toolkit/internal/DrawSession.h"
 
 #include <cstring>
 
@@ -93,6 +93,7 @@ public:
     {
         frame_.onWindowCommand(CWindowCommand{command.identifier, command.notification});
     }
+    void onIdle() override { frame_.idle(); }
 
 private:
     static CKeyCode toKeyCode(const platform::KeyEvent& key)
@@ -103,15 +104,14 @@ private:
     CFrame& frame_;
 };
 
-CFrame::CFrame(const CRect& size_, void* systemWindow, VSTGUIEditorInterface* editor)
-    : CViewContainer(CRect(0, 0, size_.width(), size_.height()), nullptr), pEditor(editor),
+CFrame::CFrame(const CRect& size_, void* systemWindow, VSTGUIEditorInterface* editor,
+               platform::WindowFactory& windows)
+    : CViewContainer(CRect(0, 0, size_.width(), size_.height()), nullptr),
+      drawSession_(std::make_unique<DrawSession>()), pEditor(editor),
       events_(std::make_unique<WindowEvents>(*this))
 {
     pParentFrame = this;
-    platform::WindowFactory* factory = platform::windowFactory();
-    if (factory == nullptr)
-        factory = &platform::x11::windowFactory();
-    window_ = factory->createWindow(systemWindow, size.width(), size.height());
+    window_ = windows.createWindow(systemWindow, size.width(), size.height());
     if (window_)
         window_->setListener(events_.get());
 }

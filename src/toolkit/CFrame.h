@@ -8,9 +8,11 @@
 namespace platform
 {
 class Window;
-}
+class WindowFactory;
+} // namespace platform
 
 class CTooltipSupport;
+class DrawSession;
 class VSTGUIEditorInterface;
 
 // The root view: it lives in a window made as a child of the host's parent window, holds
@@ -19,9 +21,10 @@ class VSTGUIEditorInterface;
 class CFrame : public CViewContainer
 {
 public:
-    // systemWindow: the host's parent window (an X11 Window id on Linux); the window comes
-    // from platform::windowFactory(), or from the display's back end when none is set.
-    CFrame(const CRect& size, void* systemWindow, VSTGUIEditorInterface* editor);
+    // systemWindow: the host's parent window (an X11 Window id on Linux, an HWND on Windows);
+    // windows: the back end that makes the frame's window in it.
+    CFrame(const CRect& size, void* systemWindow, VSTGUIEditorInterface* editor,
+           platform::WindowFactory& windows);
     ~CFrame() override;
 
     // Whether the window could be made; a frame without one holds views but shows nothing.
@@ -84,6 +87,8 @@ private:
     void updateMouseOver(const CPoint& where, int32_t buttons);
     CView* viewUnder(const CPoint& where) const;
 
+    // Keeps the drawing back end started while the frame lives; gone last.
+    std::unique_ptr<DrawSession> drawSession_;
     VSTGUIEditorInterface* pEditor;
     CView* pModalView = nullptr;
     CView* pFocusView = nullptr;

@@ -2,27 +2,10 @@
 
 #include "toolkit/internal/CDrawContextImpl.h"
 
-#include <algorithm>
-
-namespace
-{
-
-std::unique_ptr<CDrawContext::Impl> ownSurface(int32_t width, int32_t height)
-{
-    return std::make_unique<CDrawContext::Impl>(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
-}
-
-} // namespace
-
 COffscreenContext::COffscreenContext(int32_t width, int32_t height, const CColor& background)
-    : CDrawContext(ownSurface(width, height))
+    : CDrawContext(width, height)
 {
-    cairo_t* cr = impl().cr;
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    setSourceColor(cr, background);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    impl().target->clear(background);
 }
 
 COffscreenContext::~COffscreenContext() = default;
@@ -31,16 +14,9 @@ void COffscreenContext::copyFrom(CDrawContext* dest, const CRect& destRect, cons
 {
     if (dest == nullptr)
         return;
-    cairo_surface_flush(impl().surface);
-    cairo_t* cr = dest->impl().cr;
+    impl().target->flush();
     const CPoint& o = dest->getOffset();
-    cairo_save(cr);
-    cairo_rectangle(cr, destRect.left + o.x, destRect.top + o.y, destRect.width(),
-                    destRect.height());
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, impl().surface, destRect.left + o.x - srcOffset.x,
-                             destRect.top + o.y - srcOffset.y);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    const CRect area = CRect(destRect).offset(o.x, o.y);
+    dest->impl().target->copyImage(impl().pixels,
+                                   CPoint(area.left - srcOffset.x, area.top - srcOffset.y), area);
 }

@@ -100,9 +100,8 @@ protected:
 
     void SetUp() override
     {
-        platform::setWindowFactory(&factory);
         CBitmap* background = whereBitmap(240, 160);
-        frame = new CFrame(CRect(0, 0, 240, 160), nullptr, &editor);
+        frame = new CFrame(CRect(0, 0, 240, 160), nullptr, &editor, factory);
         ASSERT_TRUE(frame->isOpen());
         frame->setBackground(background);
         plot = new CPlotEdit(CRect(kLeft, kTop, kLeft + 200, kTop + 100), &echo, kPlotTag,
@@ -112,11 +111,7 @@ protected:
         setParameters(*plot, 0.5f, 0.5f, 0.2f);
         frame->addView(plot);
     }
-    void TearDown() override
-    {
-        frame->forget();
-        platform::setWindowFactory(nullptr);
-    }
+    void TearDown() override { frame->forget(); }
 
     platform::headless::HeadlessWindow& window()
     {
@@ -491,12 +486,11 @@ TEST(CPlotEdit, StartsInTheMiddleOfItsDefaultRanges)
 TEST(CPlotEditPicture, RendersOverTheProductBackground)
 {
     platform::headless::HeadlessWindowFactory factory;
-    platform::setWindowFactory(&factory);
     CBitmap* background = new CBitmap(1001);
     ASSERT_TRUE(background->isLoaded());
     ASSERT_EQ(background->getWidth(), 365);
     toolkit_test::RecordingEditor editor;
-    auto* frame = new CFrame(CRect(0, 0, 365, 341), nullptr, &editor);
+    auto* frame = new CFrame(CRect(0, 0, 365, 341), nullptr, &editor, factory);
     frame->setBackground(background);
     const CRect area(CPoint(10, 26), 345, 124);
     auto* plot = new CPlotEdit(area, nullptr, kPlotTag, background, 3);
@@ -517,7 +511,6 @@ TEST(CPlotEditPicture, RendersOverTheProductBackground)
     const std::string path = std::string(LUMO_CONTROLS_PICTURE_DIR) + "/plot.png";
     EXPECT_TRUE(window.writePng(path)) << path;
     frame->forget();
-    platform::setWindowFactory(nullptr);
 }
 
 } // namespace

@@ -47,9 +47,10 @@ TEST(NativeButton, TooltipRecordSizeFollowsTheCommonControlsVersion)
         v.reportsVersion = c.reportsVersion;
         v.queryFailed = c.queryFailed;
         v.major = c.major;
-        EXPECT_EQ(tooltipRecordSize(v), c.size) << c.loaded << c.reportsVersion << c.major;
+        EXPECT_EQ(platform::tooltipRecordSize(v), c.size)
+            << c.loaded << c.reportsVersion << c.major;
     }
-    EXPECT_EQ(tooltipRecordSize(platform::commonControlsVersion()), 72);
+    EXPECT_EQ(platform::tooltipRecordSize(platform::commonControlsVersion()), 72);
 }
 
 TEST_F(ButtonTest, EachKindShowsItsValueItsOwnWay)

@@ -293,7 +293,9 @@ TEST(XmlParser, EncodingSettingsReachOnlyTheParametersDeclaredAfterThem)
 TEST(XmlParser, NumbersReadAsTheCLibraryReadsThemWhateverTheLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+    // The Linux name, then the Windows C runtime's.
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr &&
+        std::setlocale(LC_NUMERIC, "German_Germany.1252") == nullptr)
         GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/deps makes it)";
     XmlParser reader;
     read(reader, R"(<parameters><p name="a" step="0.1" min=" -2.5e1x" max="junk" size="+12abc"

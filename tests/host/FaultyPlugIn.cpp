@@ -96,8 +96,9 @@ intptr dispatcher(AEffect* e, int32 opcode, int32 index, intptr value, void* ptr
     switch (opcode)
     {
     case effOpen:
-        if (g.fault == Fault::ChangesLocale)
-            std::setlocale(LC_ALL, "C.UTF-8");
+        // A name of Linux or, failing that, of the Windows C runtime.
+        if (g.fault == Fault::ChangesLocale && std::setlocale(LC_ALL, "C.UTF-8") == nullptr)
+            std::setlocale(LC_ALL, "German_Germany.1252");
         return 0;
     case effClose:
         delete &g;

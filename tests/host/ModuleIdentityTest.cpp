@@ -87,7 +87,9 @@ TEST_F(ModuleTest, TypedCommaBecomesAPointInTheHostsBuffer)
 TEST_F(ModuleTest, TextsIgnoreTheHostsLocale)
 {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+    // The Linux name, then the Windows C runtime's.
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
+        std::setlocale(LC_ALL, "German_Germany.1252") == nullptr)
         GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/deps makes it)";
     char typed[] = "7.126";
     host->dispatch(vst2::effString2Parameter, 0, 0, typed);

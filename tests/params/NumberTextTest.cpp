@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NumberText, ReadsAndWritesAPointUnderAGermanLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+    // The Linux name, then the Windows C runtime's.
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr &&
+        std::setlocale(LC_NUMERIC, "German_Germany.1252") == nullptr)
         GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/deps makes it)";
     float value = 0.0f;
     EXPECT_TRUE(parseLeadingFloat("0.1", value));

@@ -1,4 +1,4 @@
-#include "platform/Window.h"
+#include "platform/SystemWindowFactory.h"
 #include "toolkit/CBitmap.h"
 #include "toolkit/CControlListener.h"
 #include "toolkit/CFrame.h"
@@ -66,7 +66,8 @@ protected:
 
     CFrame* open()
     {
-        auto* frame = new CFrame(CRect(0, 0, 200, 100), reinterpret_cast<void*>(parent), &editor);
+        auto* frame = new CFrame(CRect(0, 0, 200, 100), reinterpret_cast<void*>(parent), &editor,
+                                 platform::systemWindowFactory());
         const auto png = solidPng(200, 100, 20, 200, 40);
         auto* background = new CBitmap(png.data(), png.size());
         frame->setBackground(background);
@@ -252,7 +253,8 @@ TEST_F(X11FrameTest, AParentThatIsNoWindowGivesAFrameWithoutWindow)
 {
     for (uintptr_t bogus : {uintptr_t{0}, uintptr_t{0x7ffffff0}})
     {
-        auto* frame = new CFrame(CRect(0, 0, 50, 50), reinterpret_cast<void*>(bogus), &editor);
+        auto* frame = new CFrame(CRect(0, 0, 50, 50), reinterpret_cast<void*>(bogus), &editor,
+                                 platform::systemWindowFactory());
         EXPECT_FALSE(frame->isOpen());
         frame->idle();
         frame->forget();

@@ -1,9 +1,15 @@
-#include "ToolkitFixture.h"
+#include "Pixels.h"
+#include "PngBytes.h"
 
 #include "toolkit/CDrawContext.h"
+#include "toolkit/CFrame.h"
 #include "toolkit/COffscreenContext.h"
+#include "toolkit/internal/DrawSession.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using toolkit_test::pixelAt;
 
@@ -145,6 +151,27 @@ TEST(DrawContext, TextAlignmentPlacesTheInkInTheRectangle)
     EXPECT_NEAR((centre.first + centre.second) / 2.0, 60.0, 3.0);
 }
 
+TEST(DrawContext, TextIsDrawnInTheEditorsFacesOrOneStandingIn)
+{
+    for (const char* face : {"Arial", "Tahoma", "No Such Face"})
+    {
+        Canvas c(120, 30);
+        c.context->setFont(CFontDesc(face, 12));
+        EXPECT_GT(c.context->getStringWidth("Reverb"), 20) << face;
+        c.context->drawString("Reverb", CRect(0, 0, 120, 30), kLeftText);
+        EXPECT_GT(c.inked(CRect(0, 0, 120, 30)), 30) << face;
+    }
+}
+
+TEST(DrawContext, TextIsReadAsUtf8)
+{
+    // Read byte by byte, the two bytes of the umlaut would be two wider characters.
+    Canvas c;
+    c.context->setFont(CFontDesc("Arial", 14));
+    EXPECT_GT(c.context->getStringWidth("A"), 0);
+    EXPECT_EQ(c.context->getStringWidth("\xc3\x84"), c.context->getStringWidth("A"));
+}
+
 TEST(DrawContext, ClipRectangleAndOffsetLimitAndMoveDrawing)
 {
     Canvas c;
@@ -189,6 +216,25 @@ TEST(DrawContext, BitmapsBlendByAlphaFromASourceOffset)
     EXPECT_EQ(c.at(20, 0).red, 255);
 }
 
+TEST(DrawContext, PngAlphaIsKeptPremultiplied)
+{
+    // Drawn over transparent black, the pixels are the decoded ones.
+    const std::vector<uint8_t> rgba = {255, 0, 0, 128, 0, 255, 0, 255, 0, 0, 255, 0};
+    const auto png = testing_png::encodeRgba(3, 1, rgba);
+    CBitmap bitmap(png.data(), png.size());
+    std::vector<uint32_t> pixels(3, 0);
+    const platform::PixelBuffer buffer{reinterpret_cast<unsigned char*>(pixels.data()), 3, 1, 12};
+    {
+        CDrawContext context(buffer);
+        bitmap.draw(&context, CRect(0, 0, 3, 1));
+    }
+    EXPECT_EQ(pixels[0] >> 24, 128u);
+    EXPECT_NEAR(static_cast<int>((pixels[0] >> 16) & 0xff), 128, 1);
+    EXPECT_EQ(pixels[0] & 0xffff, 0u);
+    EXPECT_EQ(pixels[1], 0xff00ff00u);
+    EXPECT_EQ(pixels[2], 0u);
+}
+
 TEST(DrawContext, TransparentDrawingLeavesOutTheTransparentColour)
 {
     std::vector<uint8_t> rgba = {255, 0,  255, 255, 0,  255, 0,  255,
@@ -229,4 +275,37 @@ TEST(OffscreenContext, StartsInItsColourAndIsCopiedIntoAnotherContext)
     EXPECT_EQ(c.at(23, 13), kRed);   // source x 5
     EXPECT_EQ(c.at(28, 10), kWhiteCColor);
     EXPECT_EQ(c.at(20, 14), kWhiteCColor);
+}
+
+namespace
+{
+// Makes no window: a frame without one still holds the drawing back end.
+struct NoWindows : platform::WindowFactory
+{
+    std::unique_ptr<platform::Window> createWindow(void*, int32_t, int32_t) override
+    {
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST(DrawSession, BackEndRunsWhileAContextOrFrameHoldsIt)
+{
+    EXPECT_FALSE(DrawSession::isStarted());
+    NoWindows windows;
+    auto* frame = new CFrame(CRect(0, 0, 20, 20), nullptr, nullptr, windows);
+    EXPECT_TRUE(DrawSession::isStarted());
+    {
+        Canvas c;
+        EXPECT_TRUE(DrawSession::isStarted());
+    }
+    EXPECT_TRUE(DrawSession::isStarted());
+    frame->forget();
+    EXPECT_FALSE(DrawSession::isStarted());
+    // Started again for the next drawing, which then works as before.
+    Canvas c;
+    EXPECT_TRUE(DrawSession::isStarted());
+    c.context->setFillColor(kRed);
+    c.context->fillRect(CRect(0, 0, 2, 2));
+    EXPECT_EQ(c.at(1, 1), kRed);
 }

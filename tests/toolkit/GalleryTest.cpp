@@ -89,11 +89,7 @@ public:
 class GalleryTest : public toolkit_test::HeadlessFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        platform::setWindowFactory(&factory);
-        frame = new CFrame(CRect(0, 0, 480, 300), nullptr, &editor);
-    }
+    void SetUp() override { frame = new CFrame(CRect(0, 0, 480, 300), nullptr, &editor, factory); }
     CTextEdit* label(const CRect& r, const char* text)
     {
         auto* l = new CTextEdit(r, nullptr, -1, text);
@@ -262,6 +258,6 @@ TEST_F(GalleryTest, EveryKindOfControlInOnePicture)
     EXPECT_EQ(window().tooltipText(), "Mix: 30 %");
 
     const std::string path = std::string(LUMO_GALLERY_DIR) + "/toolkit-gallery.png";
-    ASSERT_TRUE(frame->getPlatformWindow()->writePng(path)) << path;
+    ASSERT_TRUE(window().writePng(path)) << path;
     EXPECT_EQ(toolkit_test::pixelAt(window().screen(), 5, 5), (CColor{30, 34, 48, 255}));
 }

@@ -1,6 +1,6 @@
 #include "PluginHost.h"
 
-#include <dlfcn.h>
+#include "ModuleLoader.h"
 
 namespace
 {
@@ -14,7 +14,7 @@ thread_local vst2::intptr t_versionAnswer = vst2::kVstVersion;
 Entry findEntry(void* module)
 {
     for (const char* name : {"VSTPluginMain", "main", "MAIN"})
-        if (void* symbol = dlsym(module, name))
+        if (void* symbol = moduleLoader::symbol(module, name))
             return reinterpret_cast<Entry>(symbol);
     return nullptr;
 }
@@ -25,11 +25,11 @@ std::unique_ptr<PluginHost> PluginHost::load(const std::string& path, std::strin
                                              vst2::intptr versionAnswer)
 {
     std::unique_ptr<PluginHost> host(new PluginHost);
-    host->m_module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string reason;
+    host->m_module = moduleLoader::open(path, reason);
     if (host->m_module == nullptr)
     {
-        const char* reason = dlerror();
-        error = "cannot load " + path + ": " + (reason ? reason : "unknown error");
+        error = "cannot load " + path + ": " + reason;
         return nullptr;
     }
     Entry entry = findEntry(host->m_module);
@@ -68,7 +68,7 @@ PluginHost::~PluginHost()
     if (m_effect != nullptr)
         m_effect->dispatcher(m_effect, vst2::effClose, 0, 0, nullptr, 0.0f);
     if (m_module != nullptr)
-        dlclose(m_module);
+        moduleLoader::close(m_module);
 }
 
 vst2::intptr PluginHost::dispatch(vst2::int32 opcode, vst2::int32 index, vst2::intptr value,

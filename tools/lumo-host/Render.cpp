@@ -398,7 +398,8 @@ int runDemo(const std::vector<std::string>& args)
     const int programs = names->effect()->numPrograms;
 
     std::printf("demo signal: 5.1 (L R C LFE Ls Rs), %d Hz, %.1f s -> %s\n", rate,
-                static_cast<double>(dry[0].size()) / rate, (dir / "input.wav").c_str());
+                static_cast<double>(dry[0].size()) / rate,
+                (dir / "input.wav").generic_string().c_str());
     std::printf("  #  %-18s %12s %12s %8s  file\n", "program", "peak dBFS", "RMS dBFS", "T60 s");
     for (int p = 0; p < programs; ++p)
     {
@@ -422,7 +423,7 @@ int runDemo(const std::vector<std::string>& args)
         if (t60 < 0.0)
             return fail(error);
         std::printf("  %-2d %-18s %12.1f %12.1f %8.2f  %s\n", p + 1, name.c_str(), decibels(l.peak),
-                    decibels(l.rms), t60, path.c_str());
+                    decibels(l.rms), t60, path.generic_string().c_str());
     }
     return 0;
 }

@@ -1,20 +1,17 @@
 #include "Validate.h"
 
+#include "ValidateRun.h"
+
 #include "Commands.h"
 
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <poll.h>
 #include <random>
 #include <set>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace validate
 {
@@ -41,15 +38,6 @@ const std::vector<Check>& checks()
 
 namespace
 {
-
-struct Options
-{
-    std::string path;
-    int strict = 0;
-    std::uint64_t seed = 0;
-    std::set<int> only; // empty: every check
-    bool verbose = false;
-};
 
 // What came back from one check's process.
 struct Outcome
@@ -105,11 +93,10 @@ std::uint64_t checkSeed(std::uint64_t seed, int number)
     return rng.split();
 }
 
-[[noreturn]] void runChild(const Options& options, const Check& check, int fd, char* lastCall)
+} // namespace
+
+void runCheckHere(const Options& options, const Check& check, Findings& findings)
 {
-    // Whatever the plug-in prints goes to standard error; standard output keeps the verdicts.
-    ::dup2(STDERR_FILENO, STDOUT_FILENO);
-    Findings findings(fd, lastCall);
     const std::string localeBefore = std::setlocale(LC_ALL, nullptr);
     const std::uint64_t seed = checkSeed(options.seed, check.number);
     CheckContext ctx{options.path, seed, findings, Rng(seed)};
@@ -130,101 +117,36 @@ std::uint64_t checkSeed(std::uint64_t seed, int number)
         findings.localeChanged(check.name + std::string(": from ") + localeBefore + " to " +
                                (localeAfter != nullptr ? localeAfter : "(none)"));
     findings.finished();
-    ::close(fd);
-    // exit, not _exit: the sanitizers' leak check runs at exit and reports into the status.
-    std::exit(0);
 }
 
-// Runs one check in a child process under its watchdog.
+namespace
+{
+
+// Runs one check in a process of its own and collects what it sent and how it ended.
 Outcome runIsolated(const Options& options, const Check& check)
 {
     Outcome o;
-    int fds[2];
-    if (::pipe(fds) != 0)
+    const ProcessEnd end =
+        runInProcess(options, check, [&o](const std::string& line) { parseLine(line, o); });
+    if (!end.error.empty())
     {
-        o.findings.emplace_back(Weight::Fault, "cannot make a pipe for the check");
+        o.findings.emplace_back(Weight::Fault, end.error);
         return o;
     }
-    // Zeroed memory both processes see: the last host call of a busy loop.
-    void* shared =
-        ::mmap(nullptr, kLastCallSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED)
-    {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        o.findings.emplace_back(Weight::Fault, "cannot share memory with the check");
-        return o;
-    }
-    char* lastCall = static_cast<char*>(shared);
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0)
-    {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::munmap(shared, kLastCallSize);
-        o.findings.emplace_back(Weight::Fault, "cannot start the check's process");
-        return o;
-    }
-    if (pid == 0)
-    {
-        ::close(fds[0]);
-        runChild(options, check, fds[1], lastCall);
-    }
-    ::close(fds[1]);
-
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(check.timeoutSeconds);
-    std::string pending;
-    bool timedOut = false;
-    for (;;)
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        if (left <= 0)
-        {
-            timedOut = true;
-            ::kill(pid, SIGKILL);
-            break;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(std::min<long>(left, 1000))) <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t n = ::read(fds[0], buffer, sizeof(buffer));
-        if (n <= 0)
-            break;
-        pending.append(buffer, static_cast<std::size_t>(n));
-        std::size_t end;
-        while ((end = pending.find('\n')) != std::string::npos)
-        {
-            parseLine(pending.substr(0, end), o);
-            pending.erase(0, end + 1);
-        }
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-
     std::string during = o.lastStep.empty() ? "" : " during " + o.lastStep;
-    lastCall[kLastCallSize - 1] = '\0';
-    if (*lastCall != '\0')
-        during += std::string(" (last host call: ") + lastCall + ")";
-    ::munmap(shared, kLastCallSize);
-    if (timedOut)
+    if (!end.lastCall.empty())
+        during += " (last host call: " + end.lastCall + ")";
+    if (end.timedOut)
         o.findings.emplace_back(Weight::Fault, format("did not finish within %d s%s",
                                                       check.timeoutSeconds, during.c_str()));
-    else if (WIFSIGNALED(status))
-        o.findings.emplace_back(Weight::Fault,
-                                format("crashed with signal %d (%s)%s", WTERMSIG(status),
-                                       strsignal(WTERMSIG(status)), during.c_str()));
-    else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+    else if (!end.crash.empty())
+        o.findings.emplace_back(Weight::Fault, "crashed with " + end.crash + during);
+    else if (end.status != 0)
         o.findings.emplace_back(
             Weight::Fault,
             format("the check's process ended with status %d%s (see the report on standard "
                    "error)",
-                   WEXITSTATUS(status), o.finished ? "" : during.c_str()));
+                   end.status, o.finished ? "" : during.c_str()));
     else if (!o.finished)
         o.findings.emplace_back(Weight::Fault, "ended without a result" + during);
     return o;
@@ -292,6 +214,7 @@ void printLine(const Check& check, const Outcome& o, const char* verdict, const 
 bool parseOptions(const std::vector<std::string>& args, Options& options)
 {
     bool seeded = false;
+    options.args = args;
     for (std::size_t i = 0; i < args.size(); ++i)
     {
         const std::string& a = args[i];
@@ -313,6 +236,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& options)
                 pos = comma + 1;
             }
         }
+        else if (a == "--child" && hasValue)
+            options.child = args[++i];
         else if (a == "--verbose" || a == "-v")
             options.verbose = true;
         else if (options.path.empty() && a.rfind("--", 0) != 0)
@@ -341,6 +266,8 @@ int runValidate(const std::vector<std::string>& args)
                      "  --strict 1  breaches of the interface's conventions fail the run too\n");
         return 2;
     }
+    if (!options.child.empty())
+        return runStartedCheck(options);
     std::printf("validate %s (seed %llu, strict %d)\n", options.path.c_str(),
                 static_cast<unsigned long long>(options.seed), options.strict);
     const auto start = std::chrono::steady_clock::now();

@@ -201,9 +201,16 @@ std::string firstDifference(const AudioBlock& a, const AudioBlock& b, int frames
 // Renders blocks of noise into one vector per output channel, appended in order.
 std::vector<std::vector<float>> renderNoise(PluginHost& host, Rng& rng, int blocks, int frames);
 
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+// mingw-w64 names the archetype of its C99 printf, which the Windows build uses.
+#ifdef __MINGW_PRINTF_FORMAT
+#define LUMO_PRINTF_FORMAT __MINGW_PRINTF_FORMAT
+#else
+#define LUMO_PRINTF_FORMAT printf
+#endif
+std::string format(const char* pattern, ...) __attribute__((format(LUMO_PRINTF_FORMAT, 1, 2)));
 
-// An X11 window the editor opens in, on the display DISPLAY names.
+// A top-level window the editor opens in: an X11 window on the display DISPLAY names, a
+// Win32 window on Windows.
 class ParentWindow
 {
 public:
@@ -214,13 +221,15 @@ public:
 
     bool valid() const { return m_window != 0; }
     void* handle() const { return reinterpret_cast<void*>(m_window); }
-    // Hands the X server's pending events to the window's owner (nobody) and syncs.
+    // Hands the pending events to their windows, as a host's event loop does (on X11 to
+    // nobody, and syncs).
     void pump();
     const std::string& reason() const { return m_reason; }
 
 private:
-    void* m_display = nullptr;
-    unsigned long m_window = 0;
+    struct System;
+    std::unique_ptr<System> m_system;
+    std::uintptr_t m_window = 0;
     std::string m_reason;
 };
 

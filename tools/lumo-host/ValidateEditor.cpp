@@ -1,61 +1,15 @@
 #include "Validate.h"
 
-#include <X11/Xlib.h>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <thread>
 
-// The checks with a window and with threads: the editor under an X server, and blocks
+// The checks with a window and with threads: the editor in a host's window, and blocks
 // processed while another thread changes everything a host can change.
 namespace validate
 {
-
-ParentWindow::ParentWindow()
-{
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || *name == '\0')
-    {
-        m_reason = "no X server (DISPLAY is not set; run under xvfb-run -a)";
-        return;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-    {
-        m_reason = std::string("cannot open the X display ") + name;
-        return;
-    }
-    m_display = display;
-    const Window window =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 800, 600, 0, 0, 0);
-    XMapWindow(display, window);
-    XSync(display, False);
-    m_window = window;
-}
-
-ParentWindow::~ParentWindow()
-{
-    auto* display = static_cast<Display*>(m_display);
-    if (display == nullptr)
-        return;
-    if (m_window != 0)
-        XDestroyWindow(display, m_window);
-    XCloseDisplay(display);
-}
-
-void ParentWindow::pump()
-{
-    auto* display = static_cast<Display*>(m_display);
-    if (display == nullptr)
-        return;
-    while (XPending(display) > 0)
-    {
-        XEvent event;
-        XNextEvent(display, &event);
-    }
-    XSync(display, False);
-}
 
 namespace
 {

@@ -1,11 +1,12 @@
 #include "Validate.h"
 
+#include "ModuleLoader.h"
+
 #include <chrono>
 #include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstring>
-#include <dlfcn.h>
 
 // The checks of what a host sees without a window: the entry, the parameters and their texts,
 // the programs, two instances and the locale.
@@ -392,11 +393,8 @@ void checkInstances(CheckContext& ctx)
     ctx.out.step("unloading the module");
     b.reset();
     c.reset();
-    if (void* still = dlopen(ctx.path.c_str(), RTLD_LAZY | RTLD_NOLOAD))
-    {
+    if (moduleLoader::isLoaded(ctx.path))
         ctx.out.note("the module stays in memory after its last instance closed");
-        dlclose(still);
-    }
     else
         ctx.out.note("unloaded and loaded again");
     ctx.out.step("loading the module again");
@@ -419,7 +417,9 @@ void checkInstances(CheckContext& ctx)
 void checkLocale(CheckContext& ctx)
 {
     const char* comma = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+    // Linux names, then the Windows C runtime's.
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
+                             "German_Germany.1252", "French_France.1252"})
         if (std::setlocale(LC_ALL, name) != nullptr)
         {
             comma = name;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/headless/DrawnWindow.h"
+#include "platform/drawn/DrawnWindow.h"
 
 namespace platform::headless
 {
 
 // A window without any display: the frame draws into memory, tests inject input through the
-// DrawnWindow event operations and move the clock by hand.
-class HeadlessWindow : public DrawnWindow
+// drawn::DrawnWindow event operations and move the clock by hand.
+class HeadlessWindow : public drawn::DrawnWindow
 {
 public:
     HeadlessWindow(int32_t width, int32_t height) : DrawnWindow(width, height) {}

@@ -1,6 +1,5 @@
-#include "platform/x11/X11WindowFactory.h"
-
-#include "platform/headless/DrawnWindow.h"
+#include "platform/SystemWindowFactory.h"
+#include "platform/drawn/DrawnWindow.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -189,7 +188,7 @@ private:
     int bits_ = 0;
 };
 
-class X11Window : public DrawnWindow
+class X11Window : public drawn::DrawnWindow
 {
 public:
     X11Window(Display* display, ::Window window, int32_t width, int32_t height)
@@ -442,10 +441,18 @@ public:
 
 } // namespace
 
-WindowFactory& windowFactory()
+} // namespace platform::x11
+
+namespace platform
 {
-    static Factory factory;
+
+// Frames on the X server of $DISPLAY, each on a display connection of its own, as children of
+// the X11 Window id the host gives as parent; nullptr when there is no display or the parent
+// is not a window.
+WindowFactory& systemWindowFactory()
+{
+    static x11::Factory factory;
     return factory;
 }
 
-} // namespace platform::x11
+} // namespace platform

@@ -1,26 +1,21 @@
 #pragma once
 
+#include "platform/Window.h"
 #include "toolkit/CDrawContext.h"
+#include "toolkit/internal/DrawSession.h"
+#include "toolkit/internal/DrawTarget.h"
 
-#include <cairo.h>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
-// A context's cairo state; for toolkit sources only (public headers stay free of cairo).
+// A context's pixels and the back end drawing into them; for toolkit sources only.
 struct CDrawContext::Impl
 {
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
-
-    Impl(cairo_surface_t* s) : surface(s), cr(cairo_create(s)) {}
-    ~Impl()
-    {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
+    // Keeps the back end started while the target draws; gone last.
+    DrawSession session;
+    // An offscreen context's own pixels; empty when the pixels belong to someone else.
+    std::vector<uint32_t> ownPixels;
+    platform::PixelBuffer pixels;
+    std::unique_ptr<DrawTarget> target;
 };
-
-inline void setSourceColor(cairo_t* cr, const CColor& c)
-{
-    cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
-}

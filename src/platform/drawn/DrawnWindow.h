@@ -1,16 +1,20 @@
 #pragma once
 
 #include "platform/Window.h"
+#include "platform/drawn/DrawnTooltip.h"
 
 #include <string>
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
-namespace platform
+namespace platform::drawn
 {
 
-// The window logic every back end shares: the content buffer the frame draws into, the
+class DrawnButton;
+class DrawnTextField;
+
+// The window logic every Linux back end shares: the content buffer the frame draws into, the
 // child controls (buttons, the edit field, the tooltip) drawn over it by us, and the routing
 // of input between them and the listener. A back end feeds input in through the public
 // event operations and shows what present() names.
@@ -32,8 +36,11 @@ public:
     std::unique_ptr<NativeTextEdit> openTextEdit(TextEditSetup setup) override;
     void showTooltip(int32_t x, int32_t y, const std::string& text) override;
     void hideTooltip() override;
-    bool isTooltipShown() const override { return tooltipShown_; }
-    std::string tooltipText() const override { return tooltipShown_ ? tooltip_ : std::string(); }
+    bool isTooltipShown() const override { return tooltip_.isShown(); }
+    std::string tooltipText() const override
+    {
+        return tooltip_.isShown() ? tooltip_.text() : std::string();
+    }
 
     // Input, in window pixels; buttons and modifiers as in platform::Buttons.
     void mouseDown(int32_t x, int32_t y, int32_t buttons);
@@ -48,7 +55,8 @@ public:
 
     // What the window shows: the content with the child controls over it.
     PixelBuffer screen();
-    bool writePng(const std::string& path) override;
+    // Writes what the window shows as a PNG file; false when it cannot be written.
+    bool writePng(const std::string& path);
 
     bool isTextEditOpen() const { return field_ != nullptr; }
 
@@ -62,38 +70,35 @@ protected:
     void checkHover();
 
 private:
-    class Button;
-    class TextField;
+    // The widgets refresh what they cover and leave the window's lists when they go.
+    friend class DrawnButton;
+    friend class DrawnTextField;
 
     // Draws the screen's pixels inside rect again: content, child controls, tooltip.
     void compose(const IntRect& rect);
-    void removeButton(Button* button);
+    void removeButton(DrawnButton* button);
     void refresh(const IntRect& rect);
-    Button* buttonAt(int32_t x, int32_t y) const;
-    IntRect tooltipRect() const;
+    DrawnButton* buttonAt(int32_t x, int32_t y) const;
 
     int32_t width_;
     int32_t height_;
     WindowListener* listener_ = nullptr;
     cairo_surface_t* content_ = nullptr;
     cairo_surface_t* screen_ = nullptr;
-    std::vector<Button*> buttons_;
-    TextField* field_ = nullptr;
-    Button* pressed_ = nullptr;
+    std::vector<DrawnButton*> buttons_;
+    DrawnTextField* field_ = nullptr;
+    DrawnButton* pressed_ = nullptr;
     // A press that went to no one (a disabled button, the edit field): its release and the
     // moves until then go to no one either.
     bool swallowed_ = false;
-    Button* hovered_ = nullptr;
+    DrawnButton* hovered_ = nullptr;
     uint32_t hoverSince_ = 0;
     // Where the pointer last was on the hovered button; the tooltip's own place is kept
     // apart, since the area it covers is what hiding it redraws.
     int32_t hoverX_ = 0;
     int32_t hoverY_ = 0;
     bool hoverTooltip_ = false;
-    bool tooltipShown_ = false;
-    int32_t tooltipX_ = 0;
-    int32_t tooltipY_ = 0;
-    std::string tooltip_;
+    DrawnTooltip tooltip_;
 };
 
-} // namespace platform
+} // namespace platform::drawn

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "PluginHost.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The system's side of editor-shot: a top-level window as a host makes one, the editor
+// opened in it and given idle time until its pixels settle.
+namespace editor_shot
+{
+
+// When this run cannot show windows here, runs the command again where it can (on Linux
+// without an X display: under xvfb-run) and answers that run's exit status; nothing when
+// this run goes on.
+std::optional<int> runElsewhere(const std::vector<std::string>& args);
+
+// Opens the editor of host in a top-level window of width x height pixels and answers the
+// window's RGB rows once two idle calls in a row leave them as they are; false with the
+// reason in error when it cannot. The editor is closed again.
+bool capture(PluginHost& host, int width, int height, std::vector<unsigned char>& rgb,
+             std::string& error);
+
+} // namespace editor_shot
