@@ -1,10 +1,14 @@
-#include "ToolkitFixture.h"
+#include "Pixels.h"
+#include "PngBytes.h"
 
 #include "toolkit/CDrawContext.h"
 #include "toolkit/COffscreenContext.h"
 #include "toolkit/internal/DrawSession.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <vector>
 
 using toolkit_test::pixelAt;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pixels.h"
 #include "PngBytes.h"
 
 #include "platform/Window.h"
@@ -18,14 +19,6 @@
 
 namespace toolkit_test
 {
-
-// Straight-alpha colour of one pixel of an ARGB32 premultiplied buffer.
-CColor pixelAt(const platform::PixelBuffer& buffer, int32_t x, int32_t y);
-
-// A bitmap of one colour (straight alpha), with the caller's reference.
-CBitmap* solidBitmap(int width, int height, const CColor& color);
-// A vertical strip of frames, each of one colour from colors, frameHeight pixels high.
-CBitmap* stripBitmap(int width, int frameHeight, const std::vector<CColor>& colors);
 
 // Records what the frame passes to the editor.
 class RecordingEditor : public VSTGUIEditorInterface

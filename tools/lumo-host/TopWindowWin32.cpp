@@ -4,7 +4,9 @@ namespace
 {
 
 constexpr const wchar_t* kClassName = L"LumoHostEditorWindow";
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// No caption: without a window manager, Wine waits two seconds for one to withdraw a destroyed
+// captioned window.
+constexpr DWORD kStyle = WS_POPUP | WS_CLIPCHILDREN;
 
 } // namespace
 
@@ -26,7 +28,9 @@ TopWindow::TopWindow(int clientWidth, int clientHeight)
                                outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     if (m_window == nullptr)
         return;
-    ShowWindow(m_window, SW_SHOWNORMAL);
+    // Not activated: without a window manager, Wine waits two seconds for the focus to leave a
+    // destroyed active window.
+    ShowWindow(m_window, SW_SHOWNOACTIVATE);
     UpdateWindow(m_window);
     pump();
 }

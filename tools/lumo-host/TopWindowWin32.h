@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-// A top-level window as a host makes one for an editor: a caption, a client area of the
-// given size, shown at once. Thread: the one that made it, which also pumps its messages.
+// A top-level window as a host makes one for an editor: a client area of the given size,
+// shown at once. Thread: the one that made it, which also pumps its messages.
 class TopWindow
 {
 public:

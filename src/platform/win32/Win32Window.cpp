@@ -19,12 +19,13 @@ constexpr UINT_PTR kIdleTimer = 1;
 // The frame's idle rhythm when the host gives none, in milliseconds.
 constexpr UINT kIdlePeriodMs = 50;
 
-int32_t modifiers()
+// The modifier keys a mouse message names; Alt, which it does not name, from the keyboard.
+int32_t modifiers(WPARAM keys)
 {
     int32_t b = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
+    if (keys & MK_SHIFT)
         b |= kModifierShift;
-    if (GetKeyState(VK_CONTROL) < 0)
+    if (keys & MK_CONTROL)
         b |= kModifierControl;
     if (GetKeyState(VK_MENU) < 0)
         b |= kModifierAlt;
@@ -34,7 +35,7 @@ int32_t modifiers()
 // The buttons a mouse message says are held, and the modifier keys.
 int32_t buttonsHeld(WPARAM keys)
 {
-    int32_t b = modifiers();
+    int32_t b = modifiers(keys);
     if (keys & MK_LBUTTON)
         b |= kButtonLeft;
     if (keys & MK_MBUTTON)
@@ -300,7 +301,7 @@ void Win32Window::mouseUp(int32_t bit, WPARAM wParam, LPARAM lParam)
     if ((wParam & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) == 0 && GetCapture() == window_)
         ReleaseCapture();
     if (listener_ != nullptr)
-        listener_->onMouseUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), modifiers() | bit);
+        listener_->onMouseUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), modifiers(wParam) | bit);
 }
 
 void Win32Window::command(WPARAM wParam, LPARAM lParam)
@@ -430,7 +431,10 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_DESTROY:
         // The host destroys its window with ours inside before closing the editor: the
-        // children go now, while their windows still exist.
+        // children go now, while their windows still exist. An open field takes its text, as
+        // on the loss of the focus that usually comes first.
+        if (field_ != nullptr)
+            field_->finish(true, true);
         releaseChildren();
         break;
     case WM_NCDESTROY:
