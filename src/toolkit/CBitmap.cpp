@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 // The decoded picture: 32 bits a pixel, alpha in the top byte, colours premultiplied, rows
@@ -86,24 +87,24 @@ void CBitmap::decode(const unsigned char* pngBytes, std::size_t size)
         png_image_free(&image);
         return;
     }
-    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
-    {
-        png_image_free(&image);
-        return;
-    }
-
+    // Decoded as RGBA bytes into the pixels' own memory (4 bytes each, as the words it then
+    // holds), then turned into premultiplied words in place.
     auto pixels = std::make_unique<Pixels>();
     pixels->width = width;
     pixels->height = height;
     pixels->argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const unsigned char* src = rgba.data();
-    for (uint32_t& dst : pixels->argb)
+    if (!png_image_finish_read(&image, nullptr, pixels->argb.data(), 0, nullptr))
     {
-        const uint32_t a = src[3];
-        dst = (a << 24) | (premultiply(src[0], a) << 16) | (premultiply(src[1], a) << 8) |
-              premultiply(src[2], a);
-        src += 4;
+        png_image_free(&image);
+        return;
+    }
+    for (uint32_t& word : pixels->argb)
+    {
+        unsigned char rgba[4];
+        std::memcpy(rgba, &word, 4);
+        const uint32_t a = rgba[3];
+        word = (a << 24) | (premultiply(rgba[0], a) << 16) | (premultiply(rgba[1], a) << 8) |
+               premultiply(rgba[2], a);
     }
     pixels_ = std::move(pixels);
 }

@@ -2,6 +2,7 @@
 #include "PngBytes.h"
 
 #include "toolkit/CDrawContext.h"
+#include "toolkit/CFrame.h"
 #include "toolkit/COffscreenContext.h"
 #include "toolkit/internal/DrawSession.h"
 
@@ -276,18 +277,30 @@ TEST(OffscreenContext, StartsInItsColourAndIsCopiedIntoAnotherContext)
     EXPECT_EQ(c.at(20, 14), kWhiteCColor);
 }
 
+namespace
+{
+// Makes no window: a frame without one still holds the drawing back end.
+struct NoWindows : platform::WindowFactory
+{
+    std::unique_ptr<platform::Window> createWindow(void*, int32_t, int32_t) override
+    {
+        return nullptr;
+    }
+};
+} // namespace
+
 TEST(DrawSession, BackEndRunsWhileAContextOrFrameHoldsIt)
 {
     EXPECT_FALSE(DrawSession::isStarted());
+    NoWindows windows;
+    auto* frame = new CFrame(CRect(0, 0, 20, 20), nullptr, nullptr, windows);
+    EXPECT_TRUE(DrawSession::isStarted());
     {
-        DrawSession frameLike;
-        EXPECT_TRUE(DrawSession::isStarted());
-        {
-            Canvas c;
-            EXPECT_TRUE(DrawSession::isStarted());
-        }
+        Canvas c;
         EXPECT_TRUE(DrawSession::isStarted());
     }
+    EXPECT_TRUE(DrawSession::isStarted());
+    frame->forget();
     EXPECT_FALSE(DrawSession::isStarted());
     // Started again for the next drawing, which then works as before.
     Canvas c;
