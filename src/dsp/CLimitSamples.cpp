@@ -18,6 +18,12 @@ template <typename T> void CLimitSamples<T>::process(T** in, T** out, int count)
     const int maxBlock = this->m_nMaxBlock;
     if (maxBlock < 1 || m_chunkIn.size() != numIn || m_chunkOut.size() != numOut)
         return;
+    // A block within the limit is its own one chunk, at the same channel pointers.
+    if (count > 0 && count <= maxBlock)
+    {
+        processChunk(in, out, count);
+        return;
+    }
     for (int offset = 0; offset < count;)
     {
         const int k = std::min(count - offset, maxBlock);

@@ -1,5 +1,7 @@
 #include "dsp/DelayClass.h"
 
+#include "dsp/SampleCopy.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -18,14 +20,7 @@ DelayClass::~DelayClass()
 
 bool DelayClass::isValid()
 {
-    if (m_ppBuffers == nullptr)
-        return false;
-    for (int c = 0; c < m_nNumChannels; ++c)
-    {
-        if (m_ppBuffers[c] == nullptr)
-            return false;
-    }
-    return true;
+    return m_bValid;
 }
 
 void DelayClass::setDelay(int samples)
@@ -43,56 +38,72 @@ void DelayClass::process(float** in, int inOffset, float** out, int outOffset, i
     for (int c = 0; c < m_nNumChannels; ++c)
     {
         float* buffer = m_ppBuffers[c];
+        int start = m_pStarts[c];
         const float* src = in[c] + inOffset;
         float* dst = out[c] + outOffset;
         if (src != dst && count >= d)
         {
-            std::copy_n(buffer, d, dst);
-            std::copy_n(src, count - d, dst + d);
-            std::copy_n(src + count - d, d, buffer);
+            standardLib::copySamples(dst, buffer + start, d);
+            standardLib::copySamples(dst + d, src, count - d);
+            standardLib::copySamples(buffer + start, src + count - d, d);
             continue;
         }
+        // The history slides up the buffer chunk by chunk and moves back down only when the
+        // next chunk would pass the buffer's end, once every maxBlock samples at most.
         for (int left = count; left > 0;)
         {
             const int k = std::min(m_nMaxBlock, left);
-            std::copy_n(src, k, buffer + d);
-            std::copy_n(buffer, k, dst);
-            std::memmove(buffer, buffer + k, sizeof(float) * static_cast<size_t>(d));
+            if (start + k > m_nMaxBlock)
+            {
+                std::memmove(buffer, buffer + start, sizeof(float) * static_cast<size_t>(d));
+                start = 0;
+            }
+            standardLib::copySamples(buffer + start + d, src, k);
+            standardLib::copySamples(dst, buffer + start, k);
+            start += k;
             src += k;
             dst += k;
             left -= k;
         }
+        m_pStarts[c] = start;
     }
 }
 
 void DelayClass::clear()
 {
-    if (m_ppBuffers == nullptr)
+    if (m_ppBuffers == nullptr || m_pStarts == nullptr)
         return;
     for (int c = 0; c < m_nNumChannels; ++c)
     {
         if (m_ppBuffers[c] != nullptr)
-            std::fill_n(m_ppBuffers[c], m_nDelay, 0.0f);
+            std::fill_n(m_ppBuffers[c] + m_pStarts[c], m_nDelay, 0.0f);
     }
 }
 
 void DelayClass::allocate()
 {
     m_ppBuffers = new (std::nothrow) float*[m_nNumChannels]();
+    m_pStarts = new (std::nothrow) int[m_nNumChannels]();
     if (m_ppBuffers == nullptr)
         return;
     for (int c = 0; c < m_nNumChannels; ++c)
     {
-        // The first delay samples are the silent history; the rest is scratch.
+        // The history starts silent at the buffer's start; the rest is where it slides.
         m_ppBuffers[c] = new (
             std::nothrow) float[static_cast<size_t>(m_nDelay) + static_cast<size_t>(m_nMaxBlock)];
         if (m_ppBuffers[c] != nullptr)
             std::fill_n(m_ppBuffers[c], m_nDelay, 0.0f);
     }
+    m_bValid = m_pStarts != nullptr;
+    for (int c = 0; c < m_nNumChannels; ++c)
+        m_bValid = m_bValid && m_ppBuffers[c] != nullptr;
 }
 
 void DelayClass::free()
 {
+    m_bValid = false;
+    delete[] m_pStarts;
+    m_pStarts = nullptr;
     if (m_ppBuffers == nullptr)
         return;
     for (int c = 0; c < m_nNumChannels; ++c)

@@ -1,7 +1,7 @@
 #pragma once
 
 // A multichannel block delay over a linear buffer of delay + maxBlock samples per channel;
-// samples 0 .. delay - 1 of a channel hold its delayed history, oldest first.
+// samples start .. start + delay - 1 of a channel hold its delayed history, oldest first.
 //
 // Audio thread only. process never allocates; setDelay reallocates on every call.
 class DelayClass
@@ -36,4 +36,6 @@ private:
     int m_nDelay;
     int m_nMaxBlock;
     float** m_ppBuffers = nullptr;
+    int* m_pStarts = nullptr; // per channel, where its history starts: 0 .. maxBlock
+    bool m_bValid = false;    // every buffer exists; set where they are allocated and freed
 };

@@ -1,9 +1,9 @@
 #include "engine/CAlgoBasis.h"
 
+#include "dsp/SampleCopy.h"
 #include "engine/ScopedDenormalFlush.h"
 
 #include <algorithm>
-#include <cstring>
 
 CAlgoBasis::CAlgoBasis(int numIn, float sampleRate, int numOut, int blockSize)
     : m_fSampleRate(sampleRate), m_nNumIn(numIn), m_nNumOut(numOut == 0 ? numIn : numOut),
@@ -27,11 +27,15 @@ void CAlgoBasis::process(float** in, float** out, int count)
     for (int offset = 0; offset < count; offset += m_nBlockSize)
     {
         const int k = std::min(count - offset, m_nBlockSize);
-        for (int ch = 0; ch < m_nNumIn; ++ch)
-            m_ppPieceIn[ch] = in[ch] + offset;
-        processBlock(m_ppPieceIn.get(), m_ppTemp.get(), k);
+        float** pieceIn = in;
+        if (offset > 0)
+        {
+            for (int ch = 0; ch < m_nNumIn; ++ch)
+                m_ppPieceIn[ch] = in[ch] + offset;
+            pieceIn = m_ppPieceIn.get();
+        }
+        processBlock(pieceIn, m_ppTemp.get(), k);
         for (int ch = 0; ch < m_nNumOut; ++ch)
-            std::memcpy(out[ch] + offset, m_ppTemp[ch],
-                        static_cast<std::size_t>(k) * sizeof(float));
+            standardLib::copySamples(out[ch] + offset, m_ppTemp[ch], k);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CVarDelayLine.h"
+#include "dsp/FloatLanes.h"
 
 // Allpass section around a variable delay line: v = z gk + x, y = z - gk v, z <- line(v). The
 // state z is the line output of the previous sample, so a line of length L gives a loop delay
@@ -21,14 +22,15 @@ public:
     // State cleared and line silenced; lengths and coefficient stay.
     void reset();
 
-    // One step on a state z held in locals of a process loop; delay(v) passes v through the
-    // line and answers its output; gk is the effective coefficient.
-    template <typename Delay> static float step(float x, float gk, float& z, Delay&& delay)
+    // One step on a state z held in locals of a process loop, over a float or lanes of
+    // floats; delay(v) passes v through the line and answers its output; gk is the effective
+    // coefficient.
+    template <typename Sample, typename Delay>
+    static Sample step(Sample x, Sample gk, Sample& z, Delay&& delay)
     {
-        const float v = z * gk + x;
-        const float y = z - gk * v;
-        const float next = delay(v);
-        z = next < kFlush && next > -kFlush ? 0.0f : next;
+        const Sample v = z * gk + x;
+        const Sample y = z - gk * v;
+        z = flushBelow(delay(v), Sample(kFlush));
         return y;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/FloatLanes.h"
+
 // Second-order filter with normalised coefficients (a0 = 1), designed here as a low or high
 // shelf. The corner frequency is in Hz, the gain in dB; a gain within +-0.3 dB is an exact
 // pass-through.
@@ -12,10 +14,21 @@ public:
         kHighShelf = 3,
     };
 
-    struct Coefficients
+    // Over a float, or over lanes of floats that run several filters of these coefficients.
+    template <typename Sample> struct CoefficientsOf
     {
-        float b0, b1, b2, a1, a2;
+        Sample b0, b1, b2, a1, a2;
     };
+    using Coefficients = CoefficientsOf<float>;
+    // The last two inputs and outputs.
+    template <typename Sample> struct StateOf
+    {
+        Sample x1, x2, y1, y2;
+    };
+    using State = StateOf<float>;
+
+    // Output states below this magnitude become exactly 0 after a run.
+    static constexpr float kFlush = static_cast<float>(1.0 / 60000.0);
 
     // Designed at 0 dB; the state is silent.
     CBiquad(int type, float frequency, int sampleRate);
@@ -37,24 +50,33 @@ public:
 
     float getGain() const { return m_fGain; }
     const Coefficients& getCoefficients() const { return m_coeff; }
-
-private:
-    static constexpr float kFlush = static_cast<float>(1.0 / 60000.0);
-
-    static float equation(const Coefficients& c, float x, float& x1, float& x2, float& y1,
-                          float& y2)
+    State getState() const { return {m_fX1, m_fX2, m_fY1, m_fY2}; }
+    void setState(const State& s)
     {
-        const float y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
+        m_fX1 = s.x1;
+        m_fX2 = s.x2;
+        m_fY1 = s.y1;
+        m_fY2 = s.y2;
+    }
+
+    // One sample of the difference equation, the states shifted; no flush.
+    template <typename Sample>
+    static Sample equation(const CoefficientsOf<Sample>& c, Sample x, Sample& x1, Sample& x2,
+                           Sample& y1, Sample& y2)
+    {
+        const Sample y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
         x2 = x1;
         x1 = x;
         y2 = y1;
         y1 = y;
         return y;
     }
+
+private:
     void flush()
     {
-        m_fY1 = m_fY1 < kFlush && m_fY1 > -kFlush ? 0.0f : m_fY1;
-        m_fY2 = m_fY2 < kFlush && m_fY2 > -kFlush ? 0.0f : m_fY2;
+        m_fY1 = flushBelow(m_fY1, kFlush);
+        m_fY2 = flushBelow(m_fY2, kFlush);
     }
     void design();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/FloatLanes.h"
+
 // One-pole lowpass y <- (y - x) c + x, that is c y + (1 - c) x. States below the flush
 // threshold become exactly 0.
 class COnePole
@@ -8,11 +10,10 @@ public:
     static constexpr float kFlush = 1.666e-5f;
 
     float tick(float x) { return step(x, m_fCoefficient, m_fState); }
-    // One step on a state held in locals of a process loop.
-    static float step(float x, float c, float& y)
+    // One step on a state held in locals of a process loop, over a float or lanes of floats.
+    template <typename Sample> static Sample step(Sample x, Sample c, Sample& y)
     {
-        const float next = (y - x) * c + x;
-        y = next < kFlush && next > -kFlush ? 0.0f : next;
+        y = flushBelow((y - x) * c + x, Sample(kFlush));
         return y;
     }
 

@@ -12,11 +12,6 @@ constexpr float kAllpassCoefficient[CReverbTank::kNumAllpasses] = {0.625f, 0.625
                                                                    0.7f,   0.5f,   0.5f};
 constexpr int kTapBase[CReverbTank::kNumTaps] = {263, 2971, 1993, 1997, 1063,
                                                  353, 3631, 2111, 2677, 127};
-// The line each tap reads.
-constexpr CReverbTank::Line kTapLine[CReverbTank::kNumTaps] = {
-    CReverbTank::kLineA1, CReverbTank::kLineA1, CReverbTank::kLineB1, CReverbTank::kLineA2,
-    CReverbTank::kLineB2, CReverbTank::kLineB1, CReverbTank::kLineB1, CReverbTank::kLineA1,
-    CReverbTank::kLineB2, CReverbTank::kLineA2};
 constexpr int kOutDelayCapacity = 5000;
 constexpr int kFade = 1024;
 // No line is ever asked for more samples than this; keeps the conversions defined.
@@ -30,137 +25,7 @@ int samples(float v)
     return v < kMaxSamples ? static_cast<int>(v) : static_cast<int>(kMaxSamples);
 }
 
-// The rings of a network in one array: the tank lines, the allpass lines, the pre-delays.
-constexpr int kRingLine = 0;
-constexpr int kRingAllpass = kRingLine + CReverbTank::kNumLines;
-constexpr int kRingOutA = kRingAllpass + CReverbTank::kNumAllpasses;
-constexpr int kRingOutB = kRingOutA + 1;
-constexpr int kNumRings = kRingOutB + 1;
 } // namespace
-
-// The state one sample touches, copied into locals for a block.
-struct CReverbTank::Network
-{
-    CVarDelayLine::Ring ring[kNumRings];
-    float z[kNumAllpasses];
-    float gk[kNumAllpasses]; // coefficient x multiplier (the density for the diffusers)
-    float lowA;
-    float lowB;
-    float lowCoeffA;
-    float lowCoeffB;
-    float feedbackA;
-    float feedbackB;
-    float decay;
-    int taps[kNumTaps];
-};
-
-// Where a plain run reads and writes each ring and reads each tap, for a stretch of samples in
-// which no index wraps: sample i of the stretch uses element i.
-struct CReverbTank::Stretch
-{
-    const float* read[kNumRings];
-    float* write[kNumRings];
-    const float* tap[kNumTaps];
-};
-
-// One sample through diffusers, both halves, taps and pre-delays; s is the filtered input. A
-// plain run addresses sample i of the stretch st, the general one ticks the rings themselves.
-template <bool Plain>
-[[gnu::always_inline]] inline void CReverbTank::tickNetwork(Network& n, const Stretch& st, int i,
-                                                            float s, float& outA, float& outB)
-{
-    auto tick = [&](int r, float x)
-    {
-        if constexpr (Plain)
-        {
-            const float y = st.read[r][i];
-            st.write[r][i] = x;
-            return y;
-        }
-        else
-            return n.ring[r].tick(x);
-    };
-    auto tap = [&](int t)
-    {
-        if constexpr (Plain)
-            return st.tap[t][i];
-        else
-            return n.ring[kRingLine + kTapLine[t]].tap(n.taps[t]);
-    };
-    auto allpass = [&n, &tick](int k, float x)
-    {
-        return CAllpass::step(x, n.gk[k], n.z[k],
-                              [&tick, k](float v) { return tick(kRingAllpass + k, v); });
-    };
-
-    const float d = allpass(kDiffuser2, allpass(kDiffuser1, s));
-
-    float a = allpass(kAllpassA1, n.feedbackB * n.decay + d);
-    a = tick(kRingLine + kLineA1, a);
-    a = COnePole::step(a, n.lowCoeffA, n.lowA);
-    a = allpass(kAllpassA2, a);
-    a = tick(kRingLine + kLineA2, a);
-    n.feedbackA = a;
-
-    float b = allpass(kAllpassB1, n.feedbackA * n.decay + d);
-    b = tick(kRingLine + kLineB1, b);
-    b = COnePole::step(b, n.lowCoeffB, n.lowB);
-    b = allpass(kAllpassB2, b);
-    b = tick(kRingLine + kLineB2, b);
-    n.feedbackB = b;
-
-    const float sumA = (tap(kTapA2) + tap(kTapA1) - tap(kTapA3)) + (tap(kTapA4) - tap(kTapA5));
-    const float sumB = (tap(kTapB2) + tap(kTapB1) - tap(kTapB3)) + (tap(kTapB4) - tap(kTapB5));
-    outA = tick(kRingOutA, sumA);
-    outB = tick(kRingOutB, sumB);
-}
-
-// Calls sample(st, i, j) for the samples j = 0 .. count - 1 of a block, where i is j's
-// position in its stretch. The variants mark their sample bodies always-inline, so that each
-// run is one loop without calls.
-template <bool Plain, typename Sample>
-[[gnu::always_inline]] inline void CReverbTank::runNetwork(Network& n, int count, Sample&& sample)
-{
-    if constexpr (Plain)
-    {
-        for (int done = 0; done < count;)
-        {
-            Stretch st;
-            const int k = stretch(n, count - done, st);
-            for (int i = 0; i < k; ++i)
-                sample(st, i, done + i);
-            for (CVarDelayLine::Ring& r : n.ring)
-                r.advance(k);
-            done += k;
-        }
-    }
-    else
-    {
-        const Stretch st = {};
-        for (int j = 0; j < count; ++j)
-            sample(st, 0, j);
-    }
-}
-
-int CReverbTank::stretch(const Network& n, int count, Stretch& st)
-{
-    int k = count;
-    for (int r = 0; r < kNumRings; ++r)
-    {
-        const CVarDelayLine::Ring& g = n.ring[r];
-        k = std::min(k, std::min(g.room(g.nRead), g.room(g.nWrite)));
-        st.read[r] = g.pBuffer + g.nRead;
-        st.write[r] = g.pBuffer + g.nWrite;
-    }
-    for (int t = 0; t < kNumTaps; ++t)
-    {
-        const CVarDelayLine::Ring& g = n.ring[kRingLine + kTapLine[t]];
-        const int index = g.tapIndex(n.taps[t]);
-        k = std::min(k, g.room(index));
-        st.tap[t] = g.pBuffer + index;
-    }
-    return k;
-}
 
 CReverbTank::CReverbTank(int sampleRate, int numInputs, int numOutputs)
     : m_nSampleRate(sampleRate), m_fRateFactor(static_cast<float>(sampleRate) / 44100.0f),
@@ -278,20 +143,9 @@ void CReverbTank::process(float** in, float** out, int count)
 {
     if (count <= 0)
         return;
-    (this->*m_variants[isPlain() ? 1 : 0])(in, out, count);
-}
-
-bool CReverbTank::isPlain() const
-{
-    auto plain = [](const CVarDelayLine& l) { return l.getCapacity() > 1 && !l.isFading(); };
-    bool ok = plain(m_outDelayA) && plain(m_outDelayB);
-    for (const CVarDelayLine& l : m_lines)
-        ok = ok && plain(l);
-    for (const CAllpass& a : m_allpasses)
-        ok = ok && plain(a.line());
-    for (int i = 0; i < kNumTaps; ++i)
-        ok = ok && m_nTaps[i] >= 1 && m_nTaps[i] <= m_lines[kTapLine[i]].getCapacity();
-    return ok;
+    Network n = load();
+    (this->*m_variants[n.isPlain() ? 1 : 0])(n, in, out, count);
+    store(n);
 }
 
 // Decay gain from the time and the size: c = 0.6 t + 0.3, (1 - (1.35 - size)^5 c) 0.634 c^3,
@@ -349,7 +203,7 @@ void CReverbTank::store(const Network& n)
 
 // The shelves filter the whole block into the output first; the dry sum reads the unfiltered
 // input.
-template <bool Plain> void CReverbTank::processMono(float** in, float** out, int count)
+template <bool Plain> void CReverbTank::processMono(Network& n, float** in, float** out, int count)
 {
     if (!m_lines[kLineA1].hasBuffer())
         return;
@@ -357,45 +211,43 @@ template <bool Plain> void CReverbTank::processMono(float** in, float** out, int
     float* y = out[0];
     m_loShelf.process(x, y, count);
     m_hiShelf.process(y, y, count);
-    Network n = load();
     const float wet = m_fWet;
     const float dry = m_fDry;
-    runNetwork<Plain>(
-        n, count, [&](const Stretch& st, int i, int j) __attribute__((always_inline)) {
+    n.run<Plain>(
+        count, [&](const Network::Stretch& st, int i, int j) __attribute__((always_inline)) {
             float a, b;
-            tickNetwork<Plain>(n, st, i, y[j], a, b);
+            n.tick<Plain>(st, i, y[j], a, b);
             y[j] = (wet * b * 0.5f + wet * a * 0.5f) + dry * x[j];
         });
-    store(n);
 }
 
 // The shelves run sample by sample, each a run of one sample with its state flush.
-template <bool Plain> void CReverbTank::processMonoToStereo(float** in, float** out, int count)
+template <bool Plain>
+void CReverbTank::processMonoToStereo(Network& n, float** in, float** out, int count)
 {
     const float* x = in[0];
     float* left = out[0];
     float* right = out[1];
-    Network n = load();
     CBiquad lo = m_loShelf;
     CBiquad hi = m_hiShelf;
     const float wet = m_fWet;
     const float dry = m_fDry;
-    runNetwork<Plain>(
-        n, count, [&](const Stretch& st, int i, int j) __attribute__((always_inline)) {
+    n.run<Plain>(
+        count, [&](const Network::Stretch& st, int i, int j) __attribute__((always_inline)) {
             const float input = x[j];
             float a, b;
-            tickNetwork<Plain>(n, st, i, hi.tick(lo.tick(input)), a, b);
+            n.tick<Plain>(st, i, hi.tick(lo.tick(input)), a, b);
             left[j] = dry * input + wet * a;
             right[j] = dry * input + wet * b;
         });
     m_loShelf = lo;
     m_hiShelf = hi;
-    store(n);
 }
 
 // Each input has its own shelves, run over the whole block into its output first; the network
 // is fed with their mean.
-template <bool Plain> void CReverbTank::processStereo(float** in, float** out, int count)
+template <bool Plain>
+void CReverbTank::processStereo(Network& n, float** in, float** out, int count)
 {
     const float* x0 = in[0];
     const float* x1 = in[1];
@@ -405,15 +257,13 @@ template <bool Plain> void CReverbTank::processStereo(float** in, float** out, i
     m_hiShelf.process(y0, y0, count);
     m_loShelf2.process(x1, y1, count);
     m_hiShelf2.process(y1, y1, count);
-    Network n = load();
     const float wet = m_fWet;
     const float dry = m_fDry;
-    runNetwork<Plain>(
-        n, count, [&](const Stretch& st, int i, int j) __attribute__((always_inline)) {
+    n.run<Plain>(
+        count, [&](const Network::Stretch& st, int i, int j) __attribute__((always_inline)) {
             float a, b;
-            tickNetwork<Plain>(n, st, i, y0[j] * 0.5f + y1[j] * 0.5f, a, b);
+            n.tick<Plain>(st, i, y0[j] * 0.5f + y1[j] * 0.5f, a, b);
             y0[j] = x0[j] * dry + wet * a;
             y1[j] = x1[j] * dry + wet * b;
         });
-    store(n);
 }

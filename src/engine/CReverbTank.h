@@ -4,6 +4,7 @@
 #include "engine/CAllpass.h"
 #include "engine/CBiquad.h"
 #include "engine/COnePole.h"
+#include "engine/ReverbNetwork.h"
 
 // One plate-style reverberation network: input shelves, two diffusers, a figure-of-eight tank
 // of two halves (allpass, line, lowpass, allpass, line), ten output taps combined into signals
@@ -14,44 +15,9 @@
 //
 // Audio thread only; the setters run on it before a block. Processing never allocates;
 // setSize and setPreDelay allocate when a line must grow beyond its capacity.
-class CReverbTank
+class CReverbTank : public ReverbNetworkLayout
 {
 public:
-    // Tank lines, in the order of the network's halves.
-    enum Line
-    {
-        kLineA1,
-        kLineB1,
-        kLineA2,
-        kLineB2,
-        kNumLines
-    };
-    enum Allpass
-    {
-        kDiffuser1,
-        kDiffuser2,
-        kAllpassA1,
-        kAllpassB1,
-        kAllpassA2,
-        kAllpassB2,
-        kNumAllpasses
-    };
-    // Taps tA1..tA5 form signal A, tB1..tB5 signal B.
-    enum Tap
-    {
-        kTapA1,
-        kTapA2,
-        kTapA3,
-        kTapA4,
-        kTapA5,
-        kTapB1,
-        kTapB2,
-        kTapB3,
-        kTapB4,
-        kTapB5,
-        kNumTaps
-    };
-
     // numInputs 1 or 2 (anything but 1 means two), numOutputs 1 or 2. sampleRate in Hz.
     CReverbTank(int sampleRate, int numInputs, int numOutputs);
     CReverbTank(const CReverbTank&) = delete;
@@ -86,24 +52,13 @@ public:
     const CVarDelayLine& getOutDelayB() const { return m_outDelayB; }
 
 private:
-    struct Network;
-    struct Stretch;
-    using Variant = void (CReverbTank::*)(float**, float**, int);
+    friend class CReverbLanes;
+    using Network = ReverbNetwork<float>;
+    using Variant = void (CReverbTank::*)(Network&, float**, float**, int);
 
-    // Plain: no crossfade runs, every line holds more than one sample and every tap lies within
-    // its line, so the run needs neither the crossfade nor the guards and addresses the rings'
-    // storage directly, one stretch without wrapping indices at a time.
-    template <bool Plain>
-    static void tickNetwork(Network& n, const Stretch& st, int i, float s, float& outA,
-                            float& outB);
-    template <bool Plain, typename Sample>
-    static void runNetwork(Network& n, int count, Sample&& sample);
-    // The pointers of the next stretch of at most count samples; answers its length (>= 1).
-    static int stretch(const Network& n, int count, Stretch& st);
-    template <bool Plain> void processMono(float** in, float** out, int count);
-    template <bool Plain> void processMonoToStereo(float** in, float** out, int count);
-    template <bool Plain> void processStereo(float** in, float** out, int count);
-    bool isPlain() const;
+    template <bool Plain> void processMono(Network& n, float** in, float** out, int count);
+    template <bool Plain> void processMonoToStereo(Network& n, float** in, float** out, int count);
+    template <bool Plain> void processStereo(Network& n, float** in, float** out, int count);
     void updateDecay();
     Network load() const;
     void store(const Network& n);

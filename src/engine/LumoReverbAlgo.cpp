@@ -1,5 +1,8 @@
 #include "engine/LumoReverbAlgo.h"
 
+#include "dsp/FloatLanes.h"
+#include "dsp/SampleCopy.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -26,19 +29,34 @@ constexpr float kSizeToDelayPoints[][2] = {
     return std::clamp(sum * scale, -kFeedLimit, kFeedLimit);
 }
 
-// feed = (x[0] + x[1] + ... + x[N-1]) scale, summed in that order. A feed that is not finite or
-// beyond the limit is made again without the non-finite inputs, so that the tanks are never
-// poisoned.
+// feed = (x[0] + x[1] + ... + x[N-1]) scale, summed in that order, four frames at a time in
+// lanes that compute what the plain sum computes. A feed that is not finite or beyond the limit
+// is made again without the non-finite inputs, so that the tanks are never poisoned.
 template <int N> void downmix(const float* const* x, float scale, float* feed, int count)
 {
-    for (int j = 0; j < count; ++j)
+    auto plain = [x, scale, feed](int j)
     {
         float sum = x[0][j];
         for (int k = 1; k < N; ++k)
             sum += x[k][j];
         const float f = sum * scale;
         feed[j] = std::fabs(f) <= kFeedLimit ? f : sanitizedFeed(x, N, scale, j);
+    };
+    int j = 0;
+    for (; j + FloatLanes::kLanes <= count; j += FloatLanes::kLanes)
+    {
+        FloatLanes sum = FloatLanes::load(x[0] + j);
+        for (int k = 1; k < N; ++k)
+            sum = sum + FloatLanes::load(x[k] + j);
+        const FloatLanes f = sum * scale;
+        if (allWithin(f, kFeedLimit))
+            f.store(feed + j);
+        else
+            for (int i = j; i < j + FloatLanes::kLanes; ++i)
+                plain(i);
     }
+    for (; j < count; ++j)
+        plain(j);
 }
 
 // Clamps a setter's input; false for a value that is not finite, which the setter ignores.
@@ -59,15 +77,17 @@ LumoReverbAlgo::LumoReverbAlgo(int numIn, float sampleRate, int numOut, int bloc
       m_mixSmoother(0.01f), m_front(static_cast<int>(sampleRate), 1, 2),
       m_surround(static_cast<int>(sampleRate), 1, 2), m_centre(static_cast<int>(sampleRate), 1, 1),
       m_pFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))),
-      m_surroundDelay(1, 0, blockSize), m_sizeToDelay(kSizeToDelayPoints, 4),
-      m_nExcluded(0), m_mixedChannels{}, m_bTankWrites{}, m_bFrontRuns(false),
-      m_bSurroundRuns(false), m_bCentreRuns(false),
+      m_pDelayedFeed(std::make_unique<float[]>(static_cast<std::size_t>(blockSize))),
+      m_surroundDelay(1, 0, blockSize), m_bSurroundDelayValid(m_surroundDelay.isValid()),
+      m_sizeToDelay(kSizeToDelayPoints, 4), m_nExcluded(0), m_mixedChannels{}, m_bTankWrites{},
+      m_bFrontRuns(false), m_bSurroundRuns(false), m_bCentreRuns(false), m_bAllTanksRun(false),
       m_fDownmixScale(1.0f / static_cast<float>(numIn - 1)),
       m_fMixScale(static_cast<float>(numIn - 1))
 {
     m_front.setWet(1.0f);
     m_surround.setWet(1.0f);
     m_centre.setWet(1.0f);
+    m_lanes.follow(m_front);
     const int none[kNumSlots] = {-1, -1, -1, -1, -1, -1};
     setRouting(none);
 }
@@ -88,10 +108,24 @@ void LumoReverbAlgo::suspend()
 
 void LumoReverbAlgo::silenceTails()
 {
-    m_front.reset();
-    m_surround.reset();
-    m_centre.reset();
+    changeTanks([](CReverbTank& t) { t.reset(); });
+    m_lanes.clear();
     m_surroundDelay.clear();
+}
+
+template <typename Change> void LumoReverbAlgo::changeTanks(Change&& change)
+{
+    CReverbTank* const tanks[] = {&m_front, &m_surround, &m_centre};
+    if (m_bLanes)
+        m_lanes.commitIndices(tanks);
+    for (CReverbTank* t : tanks)
+        change(*t);
+    // The lanes follow the tanks' new settings even while they wait, so that they are ready.
+    if (!m_lanes.follow(m_front) && m_bLanes)
+    {
+        m_lanes.unpack(tanks);
+        m_bLanes = false;
+    }
 }
 
 void LumoReverbAlgo::processBlock(float** in, float** out, int count)
@@ -143,6 +177,27 @@ void LumoReverbAlgo::setRouting(const int* roleMap)
     writes(m_bSurroundRuns, kSlotRs);
     writes(m_bCentreRuns, kSlotC);
     m_bTankWrites[m_nExcluded] = false;
+    // The mixed channels that a tank writes first, then the others; the order within each
+    // group matters only while the mix ramps, and then the channel order is taken.
+    m_nNumWet = 0;
+    for (int k = 0; k < n; ++k)
+        if (m_bTankWrites[m_mixedChannels[k]])
+            m_mixedWetFirst[m_nNumWet++] = m_mixedChannels[k];
+    for (int k = 0, d = m_nNumWet; k < n; ++k)
+        if (!m_bTankWrites[m_mixedChannels[k]])
+            m_mixedWetFirst[d++] = m_mixedChannels[k];
+    // A slot without a channel has no running tank; its pointer is never written through.
+    for (int r = 0; r < kSlotLfe; ++r)
+        m_tankChannels[r] = std::max(m_roleMap[r], 0);
+
+    // A tank outside the routing keeps its state untouched: the lanes hand the states back.
+    m_bAllTanksRun = m_bFrontRuns && m_bSurroundRuns && m_bCentreRuns;
+    if (m_bLanes && !m_bAllTanksRun)
+    {
+        CReverbTank* const tanks[] = {&m_front, &m_surround, &m_centre};
+        m_lanes.unpack(tanks);
+        m_bLanes = false;
+    }
 }
 
 void LumoReverbAlgo::processChunk(float** in, float** out, int count)
@@ -173,31 +228,69 @@ void LumoReverbAlgo::processChunk(float** in, float** out, int count)
         break;
     }
 
-    float* routedOut[kNumSlots];
-    for (int r = 0; r < kNumSlots; ++r)
-        routedOut[r] = m_roleMap[r] >= 0 ? out[m_roleMap[r]] : nullptr;
+    // The tanks write the role slots L, R, Ls, Rs and C.
+    float* routedOut[kSlotLfe];
+    for (int r = 0; r < kSlotLfe; ++r)
+        routedOut[r] = out[m_tankChannels[r]];
+    processTanks(feed, routedOut, count);
+
+    // Mix: every channel but the excluded one, in channel order, takes count smoother steps.
+    // A steady smoother stays steady, so the mix gain is then one value for the whole chunk.
+    if (mixIsSteady())
+    {
+        const float s = m_mixSmoother.getCurrent();
+        for (int k = 0; k < m_nNumWet; ++k)
+            mixSteady(s, in[m_mixedWetFirst[k]], out[m_mixedWetFirst[k]], count);
+        for (int k = m_nNumWet; k < numMixed; ++k)
+            standardLib::copySamples(out[m_mixedWetFirst[k]], in[m_mixedWetFirst[k]], count);
+    }
+    else
+        for (int k = 0; k < numMixed; ++k)
+        {
+            const int ch = m_mixedChannels[k];
+            if (m_bTankWrites[ch])
+                mixWetChannel(in[ch], out[ch], count);
+            else
+                copyDryChannel(in[ch], out[ch], count);
+        }
+    standardLib::copySamples(out[m_nExcluded], in[m_nExcluded], count);
+}
+
+// The tanks write the channels of their roles: front and centre from the feed, the surround
+// tank from the feed delayed by the surround pre-delay. With all three routed they run in
+// lanes.
+void LumoReverbAlgo::processTanks(float* feed, float** routedOut, int count)
+{
     float* feedIn[1] = {feed};
+    if (m_bAllTanksRun && (m_bLanes || enterLanes()))
+    {
+        float* delayed[1] = {m_pDelayedFeed.get()};
+        // A delay that lost its buffers does not process: the feed then goes on undelayed.
+        if (m_bSurroundDelayValid)
+            m_surroundDelay.process(feedIn, 0, delayed, 0, count);
+        else
+            standardLib::copySamples(delayed[0], feed, count);
+        // The lanes' outputs are the role slots L, R, Ls, Rs, C.
+        static_assert(kSlotL == 0 && kSlotR == 1 && kSlotLs == 2 && kSlotRs == 3 && kSlotC == 4);
+        m_lanes.process(feed, delayed[0], routedOut, count);
+        return;
+    }
     if (m_bFrontRuns)
         m_front.process(feedIn, &routedOut[kSlotL], count);
     if (m_bCentreRuns)
         m_centre.process(feedIn, &routedOut[kSlotC], count);
     if (m_bSurroundRuns)
     {
-        // A delay that lost its buffers does not process: the feed then goes on undelayed.
         m_surroundDelay.process(feedIn, 0, feedIn, 0, count);
         m_surround.process(feedIn, &routedOut[kSlotLs], count);
     }
+}
 
-    // Mix: every channel but the excluded one, in channel order, takes count smoother steps.
-    for (int k = 0; k < numMixed; ++k)
-    {
-        const int ch = m_mixedChannels[k];
-        if (m_bTankWrites[ch])
-            mixWetChannel(in[ch], out[ch], count);
-        else
-            copyDryChannel(in[ch], out[ch], count);
-    }
-    std::memcpy(out[m_nExcluded], in[m_nExcluded], static_cast<std::size_t>(count) * sizeof(float));
+bool LumoReverbAlgo::enterLanes()
+{
+    CReverbTank* const tanks[] = {&m_front, &m_surround, &m_centre};
+    m_bLanes = m_lanes.pack(tanks);
+    return m_bLanes;
 }
 
 bool LumoReverbAlgo::mixIsSteady() const
@@ -206,17 +299,26 @@ bool LumoReverbAlgo::mixIsSteady() const
     return m_mixSmoother.getStepIndex() >= m_mixSmoother.getSteps();
 }
 
+// The tank output holds feed + reverberation; 0.16666 is the historic constant, not 1/6.
+inline void LumoReverbAlgo::mixSteady(float s, const float* in, float* out, int count) const
+{
+    const float scale = m_fMixScale;
+    int j = 0;
+    for (; j + FloatLanes::kLanes <= count; j += FloatLanes::kLanes)
+        (FloatLanes(s) * FloatLanes::load(out + j) * scale * 0.16666f + FloatLanes::load(in + j))
+            .store(out + j);
+    for (; j < count; ++j)
+        out[j] = s * out[j] * scale * 0.16666f + in[j];
+}
+
 void LumoReverbAlgo::mixWetChannel(const float* in, float* out, int count)
 {
-    // The tank output holds feed + reverberation; 0.16666 is the historic constant, not 1/6.
-    const float scale = m_fMixScale;
     if (mixIsSteady())
     {
-        const float s = m_mixSmoother.getCurrent();
-        for (int j = 0; j < count; ++j)
-            out[j] = s * out[j] * scale * 0.16666f + in[j];
+        mixSteady(m_mixSmoother.getCurrent(), in, out, count);
         return;
     }
+    const float scale = m_fMixScale;
     for (int j = 0; j < count; ++j)
     {
         const float s = m_mixSmoother.next();
@@ -226,7 +328,7 @@ void LumoReverbAlgo::mixWetChannel(const float* in, float* out, int count)
 
 void LumoReverbAlgo::copyDryChannel(const float* in, float* out, int count)
 {
-    std::memcpy(out, in, static_cast<std::size_t>(count) * sizeof(float));
+    standardLib::copySamples(out, in, count);
     if (mixIsSteady())
         return;
     for (int j = 0; j < count; ++j)
@@ -237,9 +339,7 @@ void LumoReverbAlgo::setPreDelay(float ms)
 {
     if (!bounded(ms, 0.0f, 10000.0f))
         return;
-    m_front.setPreDelay(ms);
-    m_surround.setPreDelay(ms);
-    m_centre.setPreDelay(ms);
+    changeTanks([ms](CReverbTank& t) { t.setPreDelay(ms); });
 }
 
 void LumoReverbAlgo::setTime(float position)
@@ -247,9 +347,7 @@ void LumoReverbAlgo::setTime(float position)
     if (!bounded(position, 0.0f, 1.0f))
         return;
     // The tank's time setting is the complement of the position: Time is an absorption.
-    m_front.setTime(1.0f - position);
-    m_surround.setTime(1.0f - position);
-    m_centre.setTime(1.0f - position);
+    changeTanks([position](CReverbTank& t) { t.setTime(1.0f - position); });
 }
 
 void LumoReverbAlgo::setSize(float percent)
@@ -257,39 +355,32 @@ void LumoReverbAlgo::setSize(float percent)
     if (!bounded(percent, 0.0f, 100.0f))
         return;
     const float tankSize = (percent + 10.0f) * 0.008181f;
-    m_front.setSize(tankSize);
-    m_surround.setSize(tankSize);
-    m_centre.setSize(tankSize);
+    changeTanks([tankSize](CReverbTank& t) { t.setSize(tankSize); });
     // Always re-sized, even to the same length: the surround pre-delay restarts from silence.
     const float ms = m_sizeToDelay.interpolate(percent * 0.8f + 4.0f);
     m_surroundDelay.setDelay(static_cast<int>(ms * CAlgoBasis::m_fSampleRate * 0.001f));
+    m_bSurroundDelayValid = m_surroundDelay.isValid();
 }
 
 void LumoReverbAlgo::setDensity(float percent)
 {
     if (!bounded(percent, 0.0f, 100.0f))
         return;
-    m_front.setDensity(percent * 0.01f);
-    m_surround.setDensity(percent * 0.01f);
-    m_centre.setDensity(percent * 0.01f);
+    changeTanks([percent](CReverbTank& t) { t.setDensity(percent * 0.01f); });
 }
 
 void LumoReverbAlgo::setLoDamp(float dB)
 {
     if (!bounded(dB, -kMaxShelfGain, kMaxShelfGain))
         return;
-    m_front.setLoDamp(dB);
-    m_surround.setLoDamp(dB);
-    m_centre.setLoDamp(dB);
+    changeTanks([dB](CReverbTank& t) { t.setLoDamp(dB); });
 }
 
 void LumoReverbAlgo::setHiDamp(float dB)
 {
     if (!bounded(dB, -kMaxShelfGain, kMaxShelfGain))
         return;
-    m_front.setHiDamp(dB);
-    m_surround.setHiDamp(dB);
-    m_centre.setHiDamp(dB);
+    changeTanks([dB](CReverbTank& t) { t.setHiDamp(dB); });
 }
 
 void LumoReverbAlgo::setMix(float percent)

@@ -5,6 +5,7 @@
 #include "dsp/DelayClass.h"
 #include "dsp/SmoothLog.h"
 #include "engine/CAlgoBasis.h"
+#include "engine/CReverbLanes.h"
 #include "engine/CReverbTank.h"
 
 #include <array>
@@ -61,7 +62,14 @@ protected:
 private:
     // Silences the tanks and the surround pre-delay; lengths and settings stay.
     void silenceTails();
+    // Applies change to the front, surround and centre tank, in that order, with the lanes
+    // brought along.
+    template <typename Change> void changeTanks(Change&& change);
+    void processTanks(float* feed, float** routedOut, int count);
+    // Hands the tanks' states to the lanes; false while the tanks are not in step.
+    bool enterLanes();
     bool mixIsSteady() const;
+    void mixSteady(float s, const float* in, float* out, int count) const;
     void mixWetChannel(const float* in, float* out, int count);
     void copyDryChannel(const float* in, float* out, int count);
 
@@ -69,9 +77,14 @@ private:
     CReverbTank m_front;
     CReverbTank m_surround;
     CReverbTank m_centre;
+    // While m_bLanes is set, the lanes hold the three tanks' samples and states.
+    CReverbLanes m_lanes;
+    bool m_bLanes = false;
     std::unique_ptr<float[]> m_pFeed;
+    std::unique_ptr<float[]> m_pDelayedFeed; // the surround tank's feed
     std::array<int, kNumSlots> m_roleMap;
     DelayClass m_surroundDelay;
+    bool m_bSurroundDelayValid; // its buffers exist; they change only with setSize
     CLinearInterpolator m_sizeToDelay;
 
     // Derived from the role map. The excluded channel stays out of the feed and the mix and
@@ -80,9 +93,14 @@ private:
     int m_nExcluded;
     std::array<int, kNumSlots - 1> m_mixedChannels;
     std::array<bool, kNumSlots> m_bTankWrites;
+    std::array<int, kSlotLfe> m_tankChannels{}; // the channel of each tank output's slot
+    // The mixed channels, those a tank writes (m_nNumWet of them) first.
+    std::array<int, kNumSlots - 1> m_mixedWetFirst{};
+    int m_nNumWet = 0;
     bool m_bFrontRuns;
     bool m_bSurroundRuns;
     bool m_bCentreRuns;
+    bool m_bAllTanksRun;   // the lanes can run them
     float m_fDownmixScale; // 1 / (numIn - 1)
     float m_fMixScale;     // numIn - 1
 };

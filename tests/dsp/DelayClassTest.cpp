@@ -68,7 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{1, {1}, Path::Separate}, Case{7, {3, 64, 5, 200}, Path::Separate},
                       Case{300, {64}, Path::Separate}, Case{300, {512}, Path::Separate},
                       Case{300, {100}, Path::InPlace}, Case{300, {1000, 13}, Path::InPlace},
-                      Case{45, {13, 1, 64, 90}, Path::InPlace}));
+                      Case{45, {13, 1, 64, 90}, Path::InPlace},
+                      Case{45, {1, 50, 3, 100, 7, 64}, Path::Separate}));
+
+// Blocks shorter than the delay slide the history up its buffer; clear finds it there.
+TEST(DelayClass, ClearAfterShortBlocksSilencesTheHistory)
+{
+    DelayClass d(1, 20, 64);
+    run(d, std::vector<float>(333, 1.0f), {7}, Path::InPlace);
+    d.clear();
+    const std::vector<float> y = run(d, std::vector<float>(30, 0.0f), {3, 30}, Path::Separate);
+    for (float s : y)
+        EXPECT_EQ(s, 0.0f);
+}
 
 TEST(DelayClass, SetDelayWithTheSameValueStillClearsTheHistory)
 {

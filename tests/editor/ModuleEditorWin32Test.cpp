@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ class ModuleEditorWin32 : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Wine without an X display makes no windows.
+        if (parent.handle() == nullptr && std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display (DISPLAY is not set; run under xvfb-run -a)";
+        ASSERT_NE(parent.handle(), nullptr);
         std::string error;
         host = PluginHost::load(LUMO_MODULE_PATH, error);
         ASSERT_TRUE(host) << error;
@@ -132,7 +137,6 @@ void expectGesture(const std::vector<PluginHost::Request>& requests, int paramet
 
 TEST_F(ModuleEditorWin32, OpensAndClosesAHundredTimesAndLeavesNothingBehind)
 {
-    ASSERT_NE(parent.handle(), nullptr);
     const int windowsBefore = threadWindows();
     openAndDraw();
     wchar_t className[64] = {};

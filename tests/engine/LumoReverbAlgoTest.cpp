@@ -215,6 +215,52 @@ INSTANTIATE_TEST_SUITE_P(FixedRoutings, SlotOrderBitIdentity,
                          ::testing::Values(kSlotOrder, Map{0, 1, -1, -1, -1, 5},
                                            Map{-1, -1, -1, -1, 4, 5}));
 
+// The tanks leave the routing and come back while they ring and while their crossfades run:
+// the lanes hand the tanks their states and take them again, in step or, after a crossfade
+// that only some tanks ran, once it has ended.
+TEST(LumoReverbAlgo, RoutingChangesWhileTheTanksRingEqualThePositionalRouting)
+{
+    auto engine = std::make_unique<LumoReverbAlgo>(6, kRate, 6, kBlock);
+    PositionalReference ref(kRate);
+    setRoom(*engine);
+    setRoom(ref);
+    const Map frontOnly = {0, 1, -1, -1, -1, 5};
+    const Map noCentre = {0, 1, 2, 3, -1, 5};
+    Channels in(6, 30000), outE(6, 30000), outR(6, 30000);
+    in.noise(19);
+    const int blocks[] = {512, 100, 1, 333};
+    int off = 0;
+    for (int b = 0; off < in.frames(); ++b)
+    {
+        const int n = std::min(blocks[b % 4], in.frames() - off);
+        const Map* map = nullptr;
+        if (b % 12 == 0)
+            map = &kSlotOrder;
+        else if (b % 12 == 4)
+            map = &frontOnly;
+        else if (b % 12 == 8)
+            map = &noCentre;
+        if (map != nullptr)
+        {
+            engine->setRouting(map->data());
+            ref.setRouting(*map);
+        }
+        if (b == 5 || b == 14)
+        {
+            engine->setSize(b == 5 ? 80.0f : 20.0f);
+            ref.setSize(b == 5 ? 80.0f : 20.0f);
+        }
+        engine->process(in.at(off), outE.at(off), n);
+        ref.process(in.at(off), outR.at(off), n);
+        off += n;
+    }
+    for (int ch = 0; ch < 6; ++ch)
+        for (int j = 0; j < in.frames(); ++j)
+            ASSERT_TRUE(sameValue(outE[ch][j], outR[ch][j]))
+                << "channel " << ch << " frame " << j << ": " << outE[ch][j] << " vs "
+                << outR[ch][j];
+}
+
 TEST(LumoReverbAlgo, ImpulseOnLeftGivesDryImpulsePlusScaledFrontTank)
 {
     auto engine = makeEngine(kSlotOrder);

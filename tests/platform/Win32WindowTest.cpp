@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,9 @@ protected:
         (void)controls;
         parent = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP, 200, 200, 400, 300, nullptr,
                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+        // Wine without an X display makes no windows.
+        if (parent == nullptr && std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display (DISPLAY is not set; run under xvfb-run -a)";
         ASSERT_NE(parent, nullptr);
         ShowWindow(parent, SW_SHOWNOACTIVATE);
         window = platform::systemWindowFactory().createWindow(parent, 200, 100);
