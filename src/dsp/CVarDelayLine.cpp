@@ -11,6 +11,20 @@ void CVarDelayLine::init(int capacity)
     setLength(capacity, 0);
 }
 
+void CVarDelayLine::reserve(int maxLength)
+{
+    if (m_ring.pBuffer == nullptr || maxLength <= m_nStorage || maxLength > kMaxLength)
+        return;
+    const unsigned size = std::bit_ceil(static_cast<unsigned>(maxLength));
+    float* storage = new (std::nothrow) float[size]();
+    if (storage == nullptr)
+        return;
+    std::copy_n(m_ring.pBuffer, m_ring.size(), storage);
+    delete[] m_ring.pBuffer;
+    m_ring.pBuffer = storage;
+    m_nStorage = static_cast<int>(size);
+}
+
 void CVarDelayLine::setLength(int length, int fadeLength)
 {
     if (length <= 0)
@@ -18,9 +32,15 @@ void CVarDelayLine::setLength(int length, int fadeLength)
     Ring& r = m_ring;
     if (length > r.nCapacity)
     {
-        delete[] r.pBuffer;
         const unsigned size = std::bit_ceil(static_cast<unsigned>(std::min(length, kMaxLength)));
-        r.pBuffer = length <= kMaxLength ? new (std::nothrow) float[size]() : nullptr;
+        if (length > kMaxLength || size > static_cast<unsigned>(m_nStorage))
+        {
+            delete[] r.pBuffer;
+            r.pBuffer = length <= kMaxLength ? new (std::nothrow) float[size]() : nullptr;
+            m_nStorage = r.pBuffer != nullptr ? static_cast<int>(size) : 0;
+        }
+        else
+            std::fill_n(r.pBuffer, size, 0.0f); // grows within the storage, silent as new
         r.nFadeLength = 0;
         if (r.pBuffer == nullptr)
         {
@@ -63,6 +83,7 @@ void CVarDelayLine::release()
 {
     delete[] m_ring.pBuffer;
     m_ring = kNoBuffer;
+    m_nStorage = 0;
 }
 
 int CVarDelayLine::getLength() const

@@ -6,8 +6,8 @@
 // linearly from the old read position to the new one. Lengths, indices and counts are samples.
 //
 // Audio thread only. tick, tap and clear never allocate; setLength allocates only when the line
-// grows beyond its capacity. Without a buffer (not initialised, released or a failed
-// allocation) tick passes its input through and tap answers 0.
+// grows beyond its storage, which reserve sets aside in advance. Without a buffer (not
+// initialised, released or a failed allocation) tick passes its input through and tap answers 0.
 class CVarDelayLine
 {
 public:
@@ -26,9 +26,13 @@ public:
 
     // Allocates capacity zeroed samples; the delay equals the capacity.
     void init(int capacity);
-    // A length of 0 or less is ignored. A length beyond the capacity reallocates and clears the
-    // line and takes effect at once (beyond kMaxLength the line is left without a buffer);
-    // otherwise the output crossfades over fadeLength samples
+    // Sets aside storage for lengths up to maxLength, so that setLength never allocates for
+    // them; samples, indices and output stay as they are. Not on the audio thread. A line
+    // without a buffer, or a maxLength beyond kMaxLength, is left as it is.
+    void reserve(int maxLength);
+    // A length of 0 or less is ignored. A length beyond the capacity clears the line, grows it
+    // (reallocating only beyond the storage) and takes effect at once (beyond kMaxLength the
+    // line is left without a buffer); otherwise the output crossfades over fadeLength samples
     // (cut to the capacity) from the old delay to the new one.
     void setLength(int length, int fadeLength);
     float tick(float x) { return m_ring.tick(x); }
@@ -40,6 +44,8 @@ public:
 
     bool hasBuffer() const { return m_ring.nCapacity > 0; }
     int getCapacity() const { return m_ring.nCapacity; }
+    // Samples allocated: the ring's storage and what reserve set aside; 0 without a buffer.
+    int getStorage() const { return m_nStorage; }
     // The delay in samples that the line converges to; 0 without a buffer.
     int getLength() const;
     bool isFading() const { return m_ring.nFadeLength != 0; }
@@ -51,4 +57,5 @@ public:
 
 private:
     Ring m_ring = kNoBuffer;
+    int m_nStorage = 0; // a power of two at least m_ring.size() while there is a buffer
 };

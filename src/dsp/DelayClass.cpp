@@ -7,7 +7,7 @@
 #include <new>
 
 DelayClass::DelayClass(int numChannels, int delay, int maxBlock)
-    : m_nNumChannels(std::max(numChannels, 0)), m_nDelay(std::max(delay, 0)),
+    : m_nNumChannels(std::max(numChannels, 0)), m_nDelay(std::max(delay, 0)), m_nStorage(m_nDelay),
       m_nMaxBlock(std::max(maxBlock, 1))
 {
     allocate();
@@ -25,8 +25,30 @@ bool DelayClass::isValid()
 
 void DelayClass::setDelay(int samples)
 {
+    const int delay = std::max(samples, 0);
+    if (m_bValid && delay <= m_nStorage)
+    {
+        // The silent history at the buffer's start that new buffers would have.
+        m_nDelay = delay;
+        for (int c = 0; c < m_nNumChannels; ++c)
+        {
+            m_pStarts[c] = 0;
+            std::fill_n(m_ppBuffers[c], delay, 0.0f);
+        }
+        return;
+    }
     free();
-    m_nDelay = std::max(samples, 0);
+    m_nDelay = delay;
+    m_nStorage = delay;
+    allocate();
+}
+
+void DelayClass::reserve(int maxDelay)
+{
+    if (maxDelay <= m_nStorage && m_bValid)
+        return;
+    free();
+    m_nStorage = std::max(maxDelay, m_nDelay);
     allocate();
 }
 
@@ -90,7 +112,7 @@ void DelayClass::allocate()
     {
         // The history starts silent at the buffer's start; the rest is where it slides.
         m_ppBuffers[c] = new (
-            std::nothrow) float[static_cast<size_t>(m_nDelay) + static_cast<size_t>(m_nMaxBlock)];
+            std::nothrow) float[static_cast<size_t>(m_nStorage) + static_cast<size_t>(m_nMaxBlock)];
         if (m_ppBuffers[c] != nullptr)
             std::fill_n(m_ppBuffers[c], m_nDelay, 0.0f);
     }

@@ -3,7 +3,8 @@
 // A multichannel block delay over a linear buffer of delay + maxBlock samples per channel;
 // samples start .. start + delay - 1 of a channel hold its delayed history, oldest first.
 //
-// Audio thread only. process never allocates; setDelay reallocates on every call.
+// Audio thread only, but for reserve. process never allocates; setDelay reallocates only for a
+// delay beyond the storage that reserve set aside.
 class DelayClass
 {
 public:
@@ -15,7 +16,8 @@ public:
 
     // True when every channel has its buffer; an instance without them does not process.
     virtual bool isValid();
-    // Reallocates with the new delay; the history is lost even when the delay is the same.
+    // Takes the new delay, reallocating only beyond the storage; the history is lost even
+    // when the delay is the same.
     virtual void setDelay(int samples);
     // in and out are arrays of channel pointers; each channel's block starts at its offset.
     // Processing in place (or a block shorter than the delay) goes through the buffer in
@@ -24,6 +26,10 @@ public:
     virtual ~DelayClass();
     // Silences the history.
     virtual void clear();
+
+    // Reallocates with storage for delays up to maxDelay, so that setDelay never allocates for
+    // them; the history is lost, as with setDelay. Not on the audio thread.
+    void reserve(int maxDelay);
 
     int getDelay() const { return m_nDelay; }
     int getNumChannels() const { return m_nNumChannels; }
@@ -34,6 +40,7 @@ private:
 
     int m_nNumChannels;
     int m_nDelay;
+    int m_nStorage; // the longest delay the buffers hold: m_nDelay or more
     int m_nMaxBlock;
     float** m_ppBuffers = nullptr;
     int* m_pStarts = nullptr; // per channel, where its history starts: 0 .. maxBlock

@@ -12,6 +12,7 @@ public:
     static constexpr float kFlush = 1.666e-5f;
 
     void init(int capacity) { m_line.init(capacity); }
+    void reserve(int maxLength) { m_line.reserve(maxLength); }
     void setLength(int length, int fadeLength) { m_line.setLength(length, fadeLength); }
     void setCoefficient(float g) { m_fCoefficient = g; }
     // k multiplies the coefficient (the density for diffusers, 1 in the tank).

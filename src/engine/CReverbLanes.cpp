@@ -63,28 +63,30 @@ void commitRing(CVarDelayLine* lines, CAllpass* allpasses, CVarDelayLine& outA, 
 
 } // namespace
 
-const DelayRing<float>& CReverbLanes::ringOf(const CReverbTank& tank, int r)
+const CVarDelayLine& CReverbLanes::lineOf(const CReverbTank& tank, int r)
 {
     if (r < kRingAllpass)
-        return tank.m_lines[r].ring();
+        return tank.m_lines[r];
     if (r < kRingOutA)
-        return tank.m_allpasses[r - kRingAllpass].ring();
-    return (r == kRingOutA ? tank.m_outDelayA : tank.m_outDelayB).ring();
+        return tank.m_allpasses[r - kRingAllpass].line();
+    return r == kRingOutA ? tank.m_outDelayA : tank.m_outDelayB;
 }
 
 bool CReverbLanes::follow(const CReverbTank& tank)
 {
     for (int r = 0; r < kNumRings; ++r)
     {
-        const DelayRing<float>& g = ringOf(tank, r);
-        const int size = g.nCapacity > 0 ? g.size() : 0;
-        if (size != m_nStorage[r])
+        // As much storage as the tank's line, so that the lanes allocate when it does.
+        const CVarDelayLine& line = lineOf(tank, r);
+        const DelayRing<float>& g = line.ring();
+        const int storage = line.getStorage();
+        if (storage != m_nStorage[r])
         {
-            m_storage[r].reset(size > 0 ? new (std::nothrow) Lanes[size]() : nullptr);
-            m_nStorage[r] = m_storage[r] ? size : 0;
+            m_storage[r].reset(storage > 0 ? new (std::nothrow) Lanes[storage]() : nullptr);
+            m_nStorage[r] = m_storage[r] ? storage : 0;
         }
         else if (g.nCapacity != m_net.ring[r].nCapacity && m_storage[r])
-            std::fill_n(m_storage[r].get(), size, Lanes(0.0f)); // the tank's line grew: silent
+            std::fill_n(m_storage[r].get(), g.size(), Lanes(0.0f)); // the line grew: silent
     }
     return takeSettings(tank);
 }
@@ -97,7 +99,7 @@ bool CReverbLanes::takeSettings(const CReverbTank& tank)
     {
         const DelayRing<float>& g = n.ring[r];
         DelayRing<Lanes>& l = m_net.ring[r];
-        if (g.nCapacity == 0 || m_nStorage[r] != g.size())
+        if (g.nCapacity == 0 || m_nStorage[r] < g.size())
         {
             ok = false;
             l = {nullptr, 0u, 0, 0, 0, 0, 0, 0, 1.0f};
@@ -187,10 +189,10 @@ void CReverbLanes::unpack(Tanks tanks)
         {
             const DelayRing<float>& g = n.ring[r];
             if (g.nCapacity == 0 || m_net.ring[r].nCapacity != g.nCapacity ||
-                m_nStorage[r] != g.size())
+                m_nStorage[r] < g.size())
                 continue;
             const Lanes* from = m_storage[r].get();
-            for (int p = 0; p < m_nStorage[r]; ++p)
+            for (int p = 0; p < g.size(); ++p)
                 g.pBuffer[p] = laneOf(from[p], k);
         }
         for (int i = 0; i < kNumAllpasses; ++i)

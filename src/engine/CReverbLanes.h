@@ -7,6 +7,7 @@
 #include <memory>
 
 class CReverbTank;
+class CVarDelayLine;
 
 // The engine's three tanks run in the lanes of one register: lane 0 the front tank (mono in,
 // stereo out), lane 1 the surround tank (likewise, on the delayed feed), lane 2 the centre tank
@@ -18,7 +19,8 @@ class CReverbTank;
 // and their indices whenever commitIndices has brought them up to date. pack takes the tanks'
 // states into the lanes, unpack hands them back.
 //
-// Audio thread only. follow allocates when a line grew; nothing else allocates.
+// Audio thread only. follow allocates when a tank's line reallocated (its storage changed);
+// nothing else allocates.
 class CReverbLanes : public ReverbNetworkLayout
 {
 public:
@@ -35,9 +37,9 @@ public:
     CReverbLanes(const CReverbLanes&) = delete;
     CReverbLanes& operator=(const CReverbLanes&) = delete;
 
-    // Takes the indices, crossfades and settings of tank after a setter, and storage for every
-    // line of its size; a line that grew starts silent, as the tank's own did. False when the
-    // lanes cannot run the tanks (a line without storage).
+    // Takes the indices, crossfades and settings of tank after a setter, and as much storage
+    // for every line as the tank's; a line that grew starts silent, as the tank's own did. False
+    // when the lanes cannot run the tanks (a line without storage).
     bool follow(const CReverbTank& tank);
     // Takes the tanks' samples and states. False, leaving the tanks as they are, when they are
     // not in step (a crossfade of one tank stopped at another point) or the storage does not
@@ -69,7 +71,7 @@ private:
     template <bool Plain, bool Local>
     void run(const float* feed, const float* delayed, float* const out[5], int done, int k,
              int stretchAt);
-    static const DelayRing<float>& ringOf(const CReverbTank& tank, int r);
+    static const CVarDelayLine& lineOf(const CReverbTank& tank, int r);
     // follow without allocating: false when the storage does not fit the tank's lines.
     bool takeSettings(const CReverbTank& tank);
     template <bool Plain>
@@ -80,7 +82,8 @@ private:
 
     Network m_net = {};
     std::unique_ptr<Lanes[]> m_storage[kNumRings];
-    int m_nStorage[kNumRings] = {}; // samples (time steps) of each ring's storage
+    // Samples (time steps) of each ring's storage: that of the front tank's line.
+    int m_nStorage[kNumRings] = {};
     Shelves m_shelves = {};
     Lanes m_wet = 0.0f;
     Lanes m_dry = 0.0f;

@@ -72,9 +72,27 @@ CReverbTank::CReverbTank(int sampleRate, int numInputs, int numOutputs)
     // Every state starts at 0 and every line is allocated silent: nothing to reset.
 }
 
+void CReverbTank::reserve(float v, float ms)
+{
+    // Lengths grow with the size factor and the pre-delay, so those at v and ms are the
+    // longest.
+    const float size = sizeFactor(v);
+    for (int i = 0; i < kNumLines; ++i)
+        m_lines[i].reserve(samples(static_cast<float>(m_nLineLength[i]) * size));
+    for (int i = 0; i < kNumAllpasses; ++i)
+        m_allpasses[i].reserve(samples(m_fAllpassLength[i] * size));
+    m_outDelayA.reserve(preDelayLength(ms));
+    m_outDelayB.reserve(preDelayLength(ms));
+}
+
+int CReverbTank::preDelayLength(float ms) const
+{
+    return samples(static_cast<float>(m_nSampleRate) * ms * 0.001f) + 1;
+}
+
 void CReverbTank::setPreDelay(float ms)
 {
-    const int length = samples(static_cast<float>(m_nSampleRate) * ms * 0.001f) + 1;
+    const int length = preDelayLength(ms);
     m_outDelayA.setLength(length, kFade);
     m_outDelayB.setLength(length, kFade);
 }
@@ -87,7 +105,7 @@ void CReverbTank::setTime(float t)
 
 void CReverbTank::setSize(float v)
 {
-    m_fSize = (v - 0.2f) * 1.5f + 0.3f;
+    m_fSize = sizeFactor(v);
     updateDecay();
     const float x = m_fRateFactor;
     for (int i = 0; i < kNumTaps; ++i)

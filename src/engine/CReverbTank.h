@@ -13,8 +13,9 @@
 // Delay lengths are defined for 44.1 kHz and scaled by sampleRate / 44100 and the size factor;
 // lengths change only through the setters and crossfade over 1024 samples.
 //
-// Audio thread only; the setters run on it before a block. Processing never allocates;
-// setSize and setPreDelay allocate when a line must grow beyond its capacity.
+// Audio thread only, but for reserve; the setters run on it before a block. Processing never
+// allocates; setSize and setPreDelay allocate only when a line must grow beyond its storage.
+// An owner that calls reserve with the largest values it sets keeps them from allocating.
 class CReverbTank : public ReverbNetworkLayout
 {
 public:
@@ -23,6 +24,9 @@ public:
     CReverbTank(const CReverbTank&) = delete;
     CReverbTank& operator=(const CReverbTank&) = delete;
 
+    // Storage for every line up to its length at size v (as setSize takes it) and at a
+    // pre-delay of ms; the tank sounds as before. Not on the audio thread.
+    void reserve(float v, float ms);
     // Both pre-delay lines become trunc(sampleRate ms / 1000) + 1 samples.
     void setPreDelay(float ms);
     // t in 0..1; recomputes the decay.
@@ -60,6 +64,8 @@ private:
     template <bool Plain> void processMonoToStereo(Network& n, float** in, float** out, int count);
     template <bool Plain> void processStereo(Network& n, float** in, float** out, int count);
     void updateDecay();
+    static float sizeFactor(float v) { return (v - 0.2f) * 1.5f + 0.3f; }
+    int preDelayLength(float ms) const;
     Network load() const;
     void store(const Network& n);
 

@@ -16,6 +16,9 @@ constexpr float kMaxShelfGain = 47.0f; // dB
 // tanks into overflow, after which they never recover.
 constexpr float kFeedLimit = 1e20f;
 
+// The longest pre-delay the lines hold without growing: the top of the PreDelay parameter.
+constexpr float kReservedPreDelay = 250.0f; // ms
+
 // The surround reverb starts later than the front by a delay in ms that grows with Size.
 constexpr float kSizeToDelayPoints[][2] = {
     {20.0f, 1.0f}, {50.0f, 1.5f}, {70.0f, 7.5f}, {100.0f, 30.0f}};
@@ -68,6 +71,12 @@ bool bounded(float& v, float lo, float hi)
     return true;
 }
 
+// The tanks' size setting for Size in percent.
+float tankSize(float percent)
+{
+    return (percent + 10.0f) * 0.008181f;
+}
+
 } // namespace
 
 LumoReverbAlgo::LumoReverbAlgo(int numIn, float sampleRate, int numOut, int blockSize)
@@ -84,10 +93,16 @@ LumoReverbAlgo::LumoReverbAlgo(int numIn, float sampleRate, int numOut, int bloc
       m_fDownmixScale(1.0f / static_cast<float>(numIn - 1)),
       m_fMixScale(static_cast<float>(numIn - 1))
 {
-    m_front.setWet(1.0f);
-    m_surround.setWet(1.0f);
-    m_centre.setWet(1.0f);
+    // Every length that Size and PreDelay ask for grows within storage set aside here, so that
+    // no setter allocates; lengths grow with both, so those at the top are the longest.
+    for (CReverbTank* t : {&m_front, &m_surround, &m_centre})
+    {
+        t->setWet(1.0f);
+        t->reserve(tankSize(100.0f), kReservedPreDelay);
+    }
     m_lanes.follow(m_front);
+    m_surroundDelay.reserve(surroundDelay(100.0f));
+    m_bSurroundDelayValid = m_surroundDelay.isValid();
     const int none[kNumSlots] = {-1, -1, -1, -1, -1, -1};
     setRouting(none);
 }
@@ -354,12 +369,17 @@ void LumoReverbAlgo::setSize(float percent)
 {
     if (!bounded(percent, 0.0f, 100.0f))
         return;
-    const float tankSize = (percent + 10.0f) * 0.008181f;
-    changeTanks([tankSize](CReverbTank& t) { t.setSize(tankSize); });
+    const float size = tankSize(percent);
+    changeTanks([size](CReverbTank& t) { t.setSize(size); });
     // Always re-sized, even to the same length: the surround pre-delay restarts from silence.
-    const float ms = m_sizeToDelay.interpolate(percent * 0.8f + 4.0f);
-    m_surroundDelay.setDelay(static_cast<int>(ms * CAlgoBasis::m_fSampleRate * 0.001f));
+    m_surroundDelay.setDelay(surroundDelay(percent));
     m_bSurroundDelayValid = m_surroundDelay.isValid();
+}
+
+int LumoReverbAlgo::surroundDelay(float percent)
+{
+    const float ms = m_sizeToDelay.interpolate(percent * 0.8f + 4.0f);
+    return static_cast<int>(ms * CAlgoBasis::m_fSampleRate * 0.001f);
 }
 
 void LumoReverbAlgo::setDensity(float percent)

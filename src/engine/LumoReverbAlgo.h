@@ -17,7 +17,8 @@
 // smoothed gain.
 //
 // Threads: one thread at a time. The setters and setRouting run between blocks, on the
-// thread that processes.
+// thread that processes. The engine allocates when it is made and never while it processes:
+// no setter allocates, but for a PreDelay beyond 250 ms, which grows the tanks' lines.
 class LumoReverbAlgo : public CAlgoBasis, public standardLib::CLimitSamples<float>
 {
 public:
@@ -69,6 +70,8 @@ private:
     // Hands the tanks' states to the lanes; false while the tanks are not in step.
     bool enterLanes();
     bool mixIsSteady() const;
+    // The surround pre-delay in samples for Size in percent.
+    int surroundDelay(float percent);
     void mixSteady(float s, const float* in, float* out, int count) const;
     void mixWetChannel(const float* in, float* out, int count);
     void copyDryChannel(const float* in, float* out, int count);
@@ -84,7 +87,7 @@ private:
     std::unique_ptr<float[]> m_pDelayedFeed; // the surround tank's feed
     std::array<int, kNumSlots> m_roleMap;
     DelayClass m_surroundDelay;
-    bool m_bSurroundDelayValid; // its buffers exist; they change only with setSize
+    bool m_bSurroundDelayValid; // its buffers exist; they are made with the engine
     CLinearInterpolator m_sizeToDelay;
 
     // Derived from the role map. The excluded channel stays out of the feed and the mix and

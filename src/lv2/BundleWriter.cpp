@@ -201,6 +201,7 @@ void BundleWriter::writePlugin(std::ostream& out, const lv2Ports::Variant& varia
         << "    doap:name " << turtleString(variant.name) << " ;\n"
         << "    doap:maintainer [ foaf:name \"Morvane International\" ] ;\n"
         << "    lv2:minorVersion 1 ;\n    lv2:microVersion 0 ;\n"
+        << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
         << "    pg:mainInput <" << uri << "#in> ;\n"
         << "    pg:mainOutput <" << uri << "#out> ;\n";
     if (uiUri != nullptr)

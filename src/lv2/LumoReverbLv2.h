@@ -18,9 +18,8 @@
 //
 // Threads, as LV2 states them: the constructor, activate and the destructor in the
 // instantiation class (never during run); connectPort and run on the audio thread. run takes no
-// lock and does no I/O; it allocates only where the engine's setters do (a new Size re-sizes the
-// surround pre-delay; a Size or PreDelay beyond what a line holds grows it), which is why the
-// plug-ins do not claim lv2:hardRTCapable.
+// lock, does no I/O and never allocates: the engine, made in the constructor, holds every length
+// the parameters' ranges ask for. Hence lv2:hardRTCapable.
 class LumoReverbLv2
 {
 public:

@@ -68,7 +68,7 @@ constexpr LV2_Descriptor kDescriptors[] = {descriptorOf<lv2Ports::kSurround>(),
 
 } // namespace
 
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index)
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index)
 {
     return index < std::size(kDescriptors) ? &kDescriptors[index] : nullptr;
 }

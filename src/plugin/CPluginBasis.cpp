@@ -175,6 +175,14 @@ void CPluginBasis::getProgramName(char* name)
     getProgramNameOf(name, curProgram);
 }
 
+bool CPluginBasis::getProgramNameIndexed(vst2::int32, vst2::int32 index, char* text)
+{
+    if (programName(index) == nullptr)
+        return false;
+    getProgramNameOf(text, index);
+    return true;
+}
+
 void CPluginBasis::getProgramNameOf(char* name, int program)
 {
     // A name field from a chunk may hold no zero: reading stops at the end of the field.

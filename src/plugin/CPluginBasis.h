@@ -34,6 +34,9 @@ public:
     void setProgram(vst2::int32 program) override;
     void setProgramName(const char* name) override;
     void getProgramName(char* name) override;
+    // Hosts that list the programs ask by index; any category. Outside 0 .. programs - 1 it
+    // answers false and writes nothing.
+    bool getProgramNameIndexed(vst2::int32 category, vst2::int32 index, char* text) override;
     vst2::int32 getChunk(void** data, bool isPreset) override;
     vst2::int32 setChunk(void* data, vst2::int32 byteSize, bool isPreset) override;
 

@@ -4,6 +4,8 @@
 #include "plugin/CPluginBasis.h"
 #include "plugin/SpeakerRoles.h"
 
+#include <LumoVersion.h>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -18,7 +20,9 @@ public:
     static constexpr int kNumParameters = 7;
     static constexpr int kNumPrograms = 10;
     static constexpr vst2::int32 kUniqueId = vst2::fourCharCode("Zq4k");
-    static constexpr vst2::int32 kVersion = 1;
+    // Hosts compare the version field to decide whether saved state still fits; the chunks stay
+    // the same bytes within a major version, so the field is the major version.
+    static constexpr vst2::int32 kVersion = kLumoVersionMajor;
     static constexpr int kUiDescriptionId = 2001; // the "BINARY" resource of the UI description
 
     explicit LumoReverbPlugIn(vst2::audioMasterCallback audioMaster);

@@ -157,6 +157,41 @@ TEST(DelayLine, GrowingBeyondTheCapacityClearsTheLineAndTakesTheLengthAtOnce)
     EXPECT_EQ(line.getCapacity(), 20); // shrinking keeps the buffer
 }
 
+// A line with storage set aside grows within it: the same samples, indices and crossfades as a
+// line that reallocates, through growth in mid-crossfade, shrinking and growing again.
+TEST(DelayLine, ReservedLineGrowsInPlaceAndSoundsAsOneThatReallocates)
+{
+    CVarDelayLine grown, reserved;
+    grown.init(100);
+    reserved.init(100);
+    feed(grown, 0, 150);
+    feed(reserved, 0, 150);
+    reserved.reserve(5000);
+    const float* storage = reserved.ring().pBuffer;
+    EXPECT_EQ(reserved.getStorage(), 8192);
+    EXPECT_EQ(reserved.getCapacity(), 100);
+    struct Step
+    {
+        int length, fade, ticks;
+    };
+    const Step steps[] = {{60, 1024, 30},  {300, 1024, 700},   {200, 1024, 100}, {1500, 0, 2000},
+                          {700, 1024, 50}, {4999, 1024, 6000}, {5000, 1024, 10}, {90, 1024, 3000}};
+    int n = 150;
+    for (const Step& s : steps)
+    {
+        grown.setLength(s.length, s.fade);
+        reserved.setLength(s.length, s.fade);
+        ASSERT_EQ(feed(grown, n, s.ticks), feed(reserved, n, s.ticks)) << s.length;
+        ASSERT_TRUE(grown.ring().sameIndices(reserved.ring())) << s.length;
+        n += s.ticks;
+    }
+    EXPECT_EQ(reserved.ring().pBuffer, storage);
+    // Beyond the storage it reallocates as any line does.
+    reserved.setLength(9000, 0);
+    EXPECT_EQ(reserved.getStorage(), 16384);
+    EXPECT_EQ(reserved.getLength(), 9000);
+}
+
 TEST(DelayLine, ChangeDuringACrossfadeResumesAtItsProgress)
 {
     CVarDelayLine line;

@@ -94,6 +94,24 @@ TEST(DelayClass, SetDelayWithTheSameValueStillClearsTheHistory)
         EXPECT_EQ(s, 0.0f);
 }
 
+// Delays set within the reserved storage, and one beyond it, sound as delays made anew.
+TEST(DelayClass, ReservedDelaysSoundAsNewOnes)
+{
+    DelayClass made(1, 0, 64), reserved(1, 0, 64);
+    reserved.reserve(500);
+    const std::vector<float> x = noise(3000, 9);
+    for (const int delay : {0, 300, 300, 17, 500, 1, 800, 40})
+    {
+        made.setDelay(delay);
+        reserved.setDelay(delay);
+        ASSERT_TRUE(reserved.isValid());
+        for (const Path path : {Path::Separate, Path::InPlace})
+            ASSERT_EQ(run(made, x, {1, 64, 13}, path), run(reserved, x, {1, 64, 13}, path))
+                << delay;
+        EXPECT_EQ(reserved.getDelay(), delay);
+    }
+}
+
 TEST(DelayClass, ClearSilencesTheHistoryOfEveryChannel)
 {
     DelayClass d(2, 5, 16);

@@ -113,7 +113,11 @@ TEST(XmlParser, TracksDeclareNumberedCopies)
         read(reader, std::string("<parameters><p name=\"Gain\"") + c.tracks + "/></parameters>");
         std::string names;
         for (const ParameterRecord& r : reader.getParameters())
-            names += (names.empty() ? "" : " ") + std::string(r.name);
+        {
+            if (!names.empty())
+                names += ' ';
+            names += r.name;
+        }
         EXPECT_EQ(names, c.names) << c.tracks;
     }
 }

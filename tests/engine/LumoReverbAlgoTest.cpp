@@ -261,6 +261,62 @@ TEST(LumoReverbAlgo, RoutingChangesWhileTheTanksRingEqualThePositionalRouting)
                 << outR[ch][j];
 }
 
+struct SweepCase
+{
+    int rate;
+    Map map;
+};
+
+class SizeAndPreDelaySweep : public ::testing::TestWithParam<SweepCase>
+{
+};
+
+// Block b of the sweep: Size 0 -> 100 %, PreDelay 0 -> 250 ms, then both together, Size up from
+// 0 again and PreDelay down.
+template <typename Engine> void sweepStep(Engine& e, int b)
+{
+    if (b < 21)
+        e.setSize(5.0f * static_cast<float>(b));
+    else if (b < 32)
+        e.setPreDelay(25.0f * static_cast<float>(b - 21));
+    else
+    {
+        e.setSize(static_cast<float>(b - 32) * 6.25f);
+        e.setPreDelay(250.0f - static_cast<float>(b - 32) * 16.0f);
+    }
+}
+
+// The engine's lines grow within the storage it set aside; the reference's reallocate, as every
+// line once did; each change comes in the crossfade of the one before. Every sample is the same,
+// with the tanks in lanes and without.
+TEST_P(SizeAndPreDelaySweep, EqualsTheLinesThatReallocate)
+{
+    const SweepCase c = GetParam();
+    auto engine = makeEngine(c.map, c.rate);
+    PositionalReference ref(c.rate);
+    ref.setRouting(c.map);
+    Channels in(6, 48 * kBlock), outE(6, 48 * kBlock), outR(6, 48 * kBlock);
+    in.noise(23);
+    for (int b = 0; b < 48; ++b)
+    {
+        sweepStep(*engine, b);
+        sweepStep(ref, b);
+        engine->process(in.at(b * kBlock), outE.at(b * kBlock), kBlock);
+        ref.process(in.at(b * kBlock), outR.at(b * kBlock), kBlock);
+    }
+    for (int ch = 0; ch < 6; ++ch)
+        for (int j = 0; j < in.frames(); ++j)
+            ASSERT_TRUE(sameValue(outE[ch][j], outR[ch][j]))
+                << "channel " << ch << " frame " << j << ": " << outE[ch][j] << " vs "
+                << outR[ch][j];
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SizeAndPreDelaySweep,
+                         ::testing::Values(SweepCase{44100, kSlotOrder},
+                                           SweepCase{48000, kSlotOrder},
+                                           SweepCase{96000, kSlotOrder},
+                                           SweepCase{44100, Map{0, 1, 2, 3, -1, 5}}));
+
 TEST(LumoReverbAlgo, ImpulseOnLeftGivesDryImpulsePlusScaledFrontTank)
 {
     auto engine = makeEngine(kSlotOrder);

@@ -14,7 +14,8 @@ vst2::intptr quietHost(vst2::AEffect*, vst2::int32 opcode, vst2::int32, vst2::in
     return opcode == vst2::audioMasterVersion ? vst2::kVstVersion : 0;
 }
 
-TEST(Allocation, EngineBlocksAndCheapSettersAllocateNothing)
+// The engine is made with storage for every length the parameters ask for.
+TEST(Allocation, EngineBlocksAndEverySetterAllocateNothing)
 {
     LumoReverbAlgo engine(6, 48000.0f, 6, 512);
     const int map[6] = {0, 1, 2, 3, 4, 5};
@@ -25,14 +26,17 @@ TEST(Allocation, EngineBlocksAndCheapSettersAllocateNothing)
     engine.process(in.ptrs(), out.ptrs(), 512);
 
     const long before = allocationCount();
-    for (int b = 0; b < 200; ++b)
+    for (int b = 0; b <= 200; ++b)
     {
+        // Size 0 -> 100 % and PreDelay 0 -> 250 ms while rendering, then jumps between the ends.
+        const float f = b < 160 ? static_cast<float>(b) / 159.0f : static_cast<float>(b % 2);
+        engine.setSize(100.0f * f);
+        engine.setPreDelay(250.0f * f);
         engine.setMix(static_cast<float>(b % 100));
         engine.setTime(static_cast<float>(b % 10) * 0.1f);
         engine.setDensity(static_cast<float>(b % 100));
         engine.setLoDamp(static_cast<float>(b % 24) - 12.0f);
         engine.setHiDamp(static_cast<float>(b % 24) - 24.0f);
-        engine.setPreDelay(static_cast<float>(b % 100)); // within the pre-delay lines
         if (b % 50 == 0)
         {
             const int stereo[6] = {0, 1, -1, -1, -1, -1};
@@ -60,12 +64,16 @@ TEST(Allocation, PlugInBlocksWithAutomationAllocateNothing)
     stereo.speakers[0].type = vst2::kSpeakerL;
     stereo.speakers[1].type = vst2::kSpeakerR;
     const long before = allocationCount();
-    for (int b = 0; b < 200; ++b)
+    for (int b = 0; b <= 200; ++b)
     {
         for (int i :
-             {LumoReverbOpcodes::kPreDelay, LumoReverbOpcodes::kTime, LumoReverbOpcodes::kDensity,
-              LumoReverbOpcodes::kLoDamp, LumoReverbOpcodes::kHiDamp, LumoReverbOpcodes::kMix})
+             {LumoReverbOpcodes::kTime, LumoReverbOpcodes::kDensity, LumoReverbOpcodes::kLoDamp,
+              LumoReverbOpcodes::kHiDamp, LumoReverbOpcodes::kMix})
             plugIn.setParameter(i, static_cast<float>((b * 7 + i) % 40) / 100.0f);
+        // Size and PreDelay sweep their whole ranges, then jump between the ends.
+        const float f = b < 160 ? static_cast<float>(b) / 159.0f : static_cast<float>(b % 2);
+        plugIn.setParameter(LumoReverbOpcodes::kSize, f);
+        plugIn.setParameter(LumoReverbOpcodes::kPreDelay, f);
         if (b == 100)
         {
             plugIn.setSpeakerArrangement(&stereo, &stereo);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -23,6 +24,58 @@ TEST_F(ModuleTest, FactoryProgramsByName)
     host->dispatch(vst2::effSetProgram, 0, 6);
     EXPECT_EQ(host->programName(), "church");
     EXPECT_NEAR(host->getParameter(0), 0.9053f, 1e-3f);
+}
+
+// Hosts that list the programs ask by index: the names come from the stored records, follow a
+// rename and a loaded bank, and asking changes neither the current program nor the chunks.
+TEST_F(ModuleTest, ProgramNamesByIndexAreTheStoredNames)
+{
+    const auto listed = [](PluginHost& h)
+    {
+        std::vector<std::string> names;
+        for (int p = 0; p < 10; ++p)
+        {
+            char text[256];
+            std::memset(text, 'z', sizeof text);
+            EXPECT_EQ(h.dispatch(vst2::effGetProgramNameIndexed, p, -1, text), 1) << p;
+            EXPECT_LT(std::strlen(text), 24u) << p; // the host's 24 bytes, zero included
+            names.emplace_back(text);
+        }
+        return names;
+    };
+    EXPECT_EQ(listed(*host), std::vector<std::string>(kFactoryNames, kFactoryNames + 10));
+
+    host->dispatch(vst2::effSetProgram, 0, 3);
+    char hall[] = "Hall";
+    host->dispatch(vst2::effSetProgramName, 0, 0, hall);
+    host->dispatch(vst2::effSetProgram, 0, 8);
+    std::string longName(40, 'x');
+    host->dispatch(vst2::effSetProgramName, 0, 0, longName.data());
+    const std::vector<unsigned char> bank = host->chunk(false);
+    std::vector<std::string> expected(kFactoryNames, kFactoryNames + 10);
+    expected[3] = "Hall";
+    expected[8] = std::string(23, 'x');
+    EXPECT_EQ(listed(*host), expected);
+    EXPECT_EQ(host->dispatch(vst2::effGetProgram), 8);
+    EXPECT_EQ(host->chunk(false), bank);
+
+    std::string error;
+    auto other = PluginHost::load(LUMO_MODULE_PATH, error);
+    ASSERT_TRUE(other) << error;
+    other->setChunk(bank, false);
+    EXPECT_EQ(listed(*other), expected);
+    EXPECT_EQ(other->dispatch(vst2::effGetProgram), 0);
+}
+
+TEST_F(ModuleTest, ProgramNameOfAnIndexOutsideTheProgramsIsNotAnswered)
+{
+    for (int index : {-1, 10, 1000})
+    {
+        char text[256];
+        std::memset(text, 'z', sizeof text);
+        EXPECT_EQ(host->dispatch(vst2::effGetProgramNameIndexed, index, -1, text), 0) << index;
+        EXPECT_EQ(std::string(text, sizeof text), std::string(sizeof text, 'z')) << index;
+    }
 }
 
 TEST_F(ModuleTest, BankAfterSetUpStartsWithSmallRoom)

@@ -1,5 +1,5 @@
-// The plug-ins' run allocates nothing in steady state: unchanged controls, new values of every
-// parameter whose engine setter does not allocate, runs of any length.
+// The plug-ins' run allocates nothing: unchanged controls, new values of every parameter (Size
+// and PreDelay over their whole ranges), runs of any length.
 
 #include "CountingAllocator.h"
 #include "lv2/LumoReverbLv2.h"
@@ -12,7 +12,7 @@
 namespace
 {
 
-TEST(Lv2Allocation, RunsWithCheapParameterChangesAllocateNothing)
+TEST(Lv2Allocation, RunsWithEveryParameterChangeAllocateNothing)
 {
     constexpr int kMaxRun = 9000; // beyond the engine block: rendered in two pieces
     for (const lv2Ports::Variant* variant : lv2Ports::kVariants)
@@ -33,9 +33,12 @@ TEST(Lv2Allocation, RunsWithCheapParameterChangesAllocateNothing)
         plugin.run(512); // the first run hands every value to the engine, Size included
 
         const long before = allocationCount();
-        for (int r = 0; r < 200; ++r)
+        for (int r = 0; r <= 200; ++r)
         {
-            controls[0] = static_cast<float>(r % 100); // within the pre-delay lines
+            // Size 0 -> 100 % and PreDelay 0 -> 250 ms, then jumps between the ends.
+            const float f = r < 160 ? static_cast<float>(r) / 159.0f : static_cast<float>(r % 2);
+            controls[0] = 250.0f * f;
+            controls[2] = 100.0f * f;
             controls[1] = static_cast<float>(r % 101);
             controls[3] = static_cast<float>(r * 7 % 101);
             controls[4] = static_cast<float>(r % 31) - 18.0f;

@@ -70,6 +70,24 @@ TEST_F(Lv2Bundle, BothPlugInsInstantiateAtTheCommonRates)
     }
 }
 
+// run allocates nothing, takes no lock and waits for nothing, and no host feature is needed.
+TEST_F(Lv2Bundle, BothPlugInsAreHardRealTimeCapableAndNeedNoFeature)
+{
+    for (const char* uri : {kSurround, kStereo})
+    {
+        const LilvPlugin* plugin = world.plugin(uri);
+        ASSERT_NE(plugin, nullptr) << uri;
+        LilvNodes* optional = lilv_plugin_get_optional_features(plugin);
+        EXPECT_EQ(lilv_nodes_size(optional), 1u) << uri;
+        EXPECT_TRUE(lilv_nodes_contains(optional, world.uri(std::string(kLv2) + "hardRTCapable")))
+            << uri;
+        lilv_nodes_free(optional);
+        LilvNodes* required = lilv_plugin_get_required_features(plugin);
+        EXPECT_EQ(lilv_nodes_size(required), 0u) << uri;
+        lilv_nodes_free(required);
+    }
+}
+
 TEST_F(Lv2Bundle, AudioPortsCarryTheirSpeakerRolesInOneGroupEachWay)
 {
     struct Expected

@@ -301,7 +301,9 @@ void checkPrograms(CheckContext& ctx)
     for (int k = 0; k < 5; ++k)
     {
         const int p = ctx.rng.below(n);
-        visited += (k ? "," : "") + std::to_string(p);
+        if (k > 0)
+            visited += ',';
+        visited += std::to_string(p);
         ctx.out.step(format("switching to random program %d", p));
         host->dispatch(vst2::effSetProgram, 0, p);
     }

@@ -9,7 +9,7 @@
 #include <vector>
 
 // How the validation run starts each check in a process of its own: forked on Linux, started
-// anew with CreateProcessW on Windows (lumo-host validate ... --child SPEC).
+// anew with CreateProcessW on Windows (lumo-host validate ... --child CHECK:PIPE:MEMORY).
 namespace validate
 {
 

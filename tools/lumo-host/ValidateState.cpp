@@ -41,13 +41,12 @@ std::vector<std::vector<unsigned char>> foreignBanks(Rng& rng, std::size_t size)
 {
     auto header = [](const char* magic, const char* kind, std::size_t body)
     {
-        std::vector<unsigned char> b;
+        std::vector<unsigned char> b(magic, magic + 4);
         auto put = [&](std::uint32_t w)
         {
             for (int j = 24; j >= 0; j -= 8)
                 b.push_back(static_cast<unsigned char>(w >> j));
         };
-        b.insert(b.end(), magic, magic + 4);
         put(static_cast<std::uint32_t>(body + 152));
         b.insert(b.end(), kind, kind + 4);
         put(2);

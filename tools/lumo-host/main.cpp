@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include <LumoVersion.h>
+
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -27,7 +29,7 @@ constexpr CommandEntry kCommands[] = {
 
 void printUsage()
 {
-    std::fprintf(stderr, "usage: lumo-host COMMAND ...\n");
+    std::fprintf(stderr, "usage: lumo-host COMMAND ...\n       lumo-host --version\n");
     for (const CommandEntry& c : kCommands)
         std::fprintf(stderr, "  lumo-host %s\n", c.usage);
 }
@@ -40,6 +42,11 @@ int main(int argc, char** argv)
     {
         printUsage();
         return 2;
+    }
+    if (std::strcmp(argv[1], "--version") == 0)
+    {
+        std::printf("lumo-host %s\n", kLumoVersion);
+        return 0;
     }
     for (const CommandEntry& c : kCommands)
         if (std::strcmp(argv[1], c.name) == 0)
