@@ -86,38 +86,6 @@ protected:
         XDestroyImage(image);
         return out;
     }
-    // A pointer event with the left button, sent to the window as the server delivers one.
-    void send(::Window w, int type, int x, int y)
-    {
-        XEvent e{};
-        long mask = PointerMotionMask;
-        if (type == MotionNotify)
-        {
-            e.xmotion.type = MotionNotify;
-            e.xmotion.display = display;
-            e.xmotion.window = w;
-            e.xmotion.root = DefaultRootWindow(display);
-            e.xmotion.x = x;
-            e.xmotion.y = y;
-            e.xmotion.state = Button1Mask;
-            e.xmotion.same_screen = True;
-        }
-        else
-        {
-            e.xbutton.type = type;
-            e.xbutton.display = display;
-            e.xbutton.window = w;
-            e.xbutton.root = DefaultRootWindow(display);
-            e.xbutton.x = x;
-            e.xbutton.y = y;
-            e.xbutton.button = Button1;
-            e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-            e.xbutton.same_screen = True;
-            mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
-        }
-        XSendEvent(display, w, False, mask, &e);
-        XFlush(display);
-    }
 
     std::unique_ptr<PluginHost> host;
 };
@@ -167,10 +135,10 @@ TEST_F(ModulePlot, DraggingTheLevelHandleUpRaisesMixAsAnEditGestureAndMovesItsKn
 
     const int x = kPlotLeft + 35;
     const int y = kPlotTop + 56;
-    send(editor, ButtonPress, x, y);
-    send(editor, MotionNotify, x, y - 10);
-    send(editor, MotionNotify, x, y - 20);
-    send(editor, ButtonRelease, x, y - 20);
+    sendLeftButton(editor, ButtonPress, x, y);
+    sendLeftButton(editor, MotionNotify, x, y - 10);
+    sendLeftButton(editor, MotionNotify, x, y - 20);
+    sendLeftButton(editor, ButtonRelease, x, y - 20);
     std::vector<PluginHost::Request> requests;
     ASSERT_TRUE(idleUntil(
         [&]

@@ -207,38 +207,7 @@ protected:
             }));
     }
     // A pointer event with the left button, sent to the UI's window.
-    void send(int type, int x, int y)
-    {
-        XEvent e{};
-        long mask = PointerMotionMask;
-        if (type == MotionNotify)
-        {
-            e.xmotion = {};
-            e.xmotion.type = MotionNotify;
-            e.xmotion.display = display;
-            e.xmotion.window = window();
-            e.xmotion.root = DefaultRootWindow(display);
-            e.xmotion.x = x;
-            e.xmotion.y = y;
-            e.xmotion.state = Button1Mask;
-            e.xmotion.same_screen = True;
-        }
-        else
-        {
-            e.xbutton.type = type;
-            e.xbutton.display = display;
-            e.xbutton.window = window();
-            e.xbutton.root = DefaultRootWindow(display);
-            e.xbutton.x = x;
-            e.xbutton.y = y;
-            e.xbutton.button = Button1;
-            e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-            e.xbutton.same_screen = True;
-            mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
-        }
-        XSendEvent(display, window(), False, mask, &e);
-        XFlush(display);
-    }
+    void send(int type, int x, int y) { sendLeftButton(window(), type, x, y); }
     std::vector<::Window> childrenOfParent()
     {
         ::Window root = 0;

@@ -41,6 +41,39 @@ protected:
         display = nullptr;
         parent = 0;
     }
+    // A pointer event with the left button (ButtonPress, MotionNotify or ButtonRelease), sent
+    // to w as the server delivers one.
+    void sendLeftButton(::Window w, int type, int x, int y)
+    {
+        XEvent e{};
+        long mask = PointerMotionMask;
+        if (type == MotionNotify)
+        {
+            e.xmotion.type = MotionNotify;
+            e.xmotion.display = display;
+            e.xmotion.window = w;
+            e.xmotion.root = DefaultRootWindow(display);
+            e.xmotion.x = x;
+            e.xmotion.y = y;
+            e.xmotion.state = Button1Mask;
+            e.xmotion.same_screen = True;
+        }
+        else
+        {
+            e.xbutton.type = type;
+            e.xbutton.display = display;
+            e.xbutton.window = w;
+            e.xbutton.root = DefaultRootWindow(display);
+            e.xbutton.x = x;
+            e.xbutton.y = y;
+            e.xbutton.button = Button1;
+            e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+            e.xbutton.same_screen = True;
+            mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+        }
+        XSendEvent(display, w, False, mask, &e);
+        XFlush(display);
+    }
 
     Display* display = nullptr;
     ::Window parent = 0;
