@@ -226,6 +226,17 @@ protected:
         out.swap(host.calls);
         return out;
     }
+    // Idles, appending the UI's calls to calls, until done holds; false when it never does.
+    bool collectCallsUntil(std::vector<HostCall>& calls, const std::function<bool()>& done)
+    {
+        return idleUntil(
+            [&]
+            {
+                const std::vector<HostCall> more = takeCalls();
+                calls.insert(calls.end(), more.begin(), more.end());
+                return done();
+            });
+    }
 
     void* library = nullptr;
     const LV2UI_Descriptor* descriptor = nullptr;
@@ -295,13 +306,8 @@ TEST_F(Lv2Ui, AKnobDragIsWritesOfItsPortInsideATouchGesture)
     send(MotionNotify, x, y - 40);
     send(ButtonRelease, x, y - 40);
     std::vector<HostCall> calls;
-    ASSERT_TRUE(idleUntil(
-        [&]
-        {
-            const std::vector<HostCall> more = takeCalls();
-            calls.insert(calls.end(), more.begin(), more.end());
-            return !calls.empty() && calls.back().kind == HostCall::touchOff;
-        }));
+    ASSERT_TRUE(collectCallsUntil(
+        calls, [&] { return !calls.empty() && calls.back().kind == HostCall::touchOff; }));
     const uint32_t port = kMix;
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front().kind, HostCall::touchOn);
@@ -332,13 +338,8 @@ TEST_F(Lv2Ui, WithoutTouchADragStillWritesItsPort)
     send(MotionNotify, x, y - 20);
     send(ButtonRelease, x, y - 20);
     std::vector<HostCall> calls;
-    ASSERT_TRUE(idleUntil(
-        [&]
-        {
-            const std::vector<HostCall> more = takeCalls();
-            calls.insert(calls.end(), more.begin(), more.end());
-            return !calls.empty() && std::abs(calls.back().value - 60.0f) < 0.05f;
-        }));
+    ASSERT_TRUE(collectCallsUntil(
+        calls, [&] { return !calls.empty() && std::abs(calls.back().value - 60.0f) < 0.05f; }));
     for (const HostCall& c : calls)
     {
         EXPECT_EQ(c.kind, HostCall::write);
@@ -395,13 +396,8 @@ TEST_F(Lv2Ui, TheResetButtonWritesEveryPortsDefault)
     send(ButtonPress, 310, 280);
     send(ButtonRelease, 310, 280);
     std::vector<HostCall> calls;
-    ASSERT_TRUE(idleUntil(
-        [&]
-        {
-            const std::vector<HostCall> more = takeCalls();
-            calls.insert(calls.end(), more.begin(), more.end());
-            return calls.size() >= static_cast<std::size_t>(kParameters);
-        }));
+    ASSERT_TRUE(collectCallsUntil(
+        calls, [&] { return calls.size() >= static_cast<std::size_t>(kParameters); }));
     // The defaults of the UI description, in the parameters' units.
     const float defaults[kParameters] = {10.0f, 40.0f, 50.0f, 80.0f, 0.0f, -6.0f, 50.0f};
     ASSERT_EQ(calls.size(), static_cast<std::size_t>(kParameters));
