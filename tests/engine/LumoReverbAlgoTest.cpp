@@ -74,7 +74,7 @@ public:
     void setSize(float v)
     {
         for (CReverbTank* t : tanks())
-            t->setSize((v + 10.0f) * 0.008181f);
+            t->setSize(sizeInput(v));
         const float ms = m_sizeToDelay.interpolate(v * 0.8f + 4.0f);
         m_surroundDelay.setDelay(static_cast<int>(ms * m_rate * 0.001f));
     }
