@@ -60,19 +60,6 @@ protected:
         }
         return false;
     }
-    // The editor's own window inside the parent, or 0.
-    ::Window editorWindow()
-    {
-        ::Window root = 0;
-        ::Window up = 0;
-        ::Window* list = nullptr;
-        unsigned int count = 0;
-        XQueryTree(display, parent, &root, &up, &list, &count);
-        const ::Window w = count == 1 ? list[0] : 0;
-        if (list != nullptr)
-            XFree(list);
-        return w;
-    }
     // The pixels of an area of the editor's window, empty when it cannot be read.
     std::vector<unsigned long> pixels(::Window w, const Area& a)
     {
@@ -87,7 +74,6 @@ protected:
         XDestroyImage(image);
         return out;
     }
-
     std::unique_ptr<PluginHost> host;
 };
 
@@ -100,7 +86,7 @@ TEST_F(ModulePlot, DraggingTheLevelHandleUpRaisesMixAsAnEditGestureAndMovesItsKn
     host->setParameter(0, 0.0f);
     host->setParameter(6, 0.5f);
     ASSERT_EQ(host->dispatch(vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
-    const ::Window editor = editorWindow();
+    const ::Window editor = childWindow();
     ASSERT_NE(editor, 0u);
     std::vector<unsigned long> knob;
     // Once drawn, the knob shows more than one colour.
@@ -125,10 +111,10 @@ TEST_F(ModulePlot, DraggingTheLevelHandleUpRaisesMixAsAnEditGestureAndMovesItsKn
 
     const int x = kPlotLeft + 35;
     const int y = kPlotTop + 56;
-    sendLeftButton(editor, ButtonPress, x, y);
-    sendLeftButton(editor, MotionNotify, x, y - 10);
-    sendLeftButton(editor, MotionNotify, x, y - 20);
-    sendLeftButton(editor, ButtonRelease, x, y - 20);
+    sendPointer(editor, ButtonPress, x, y);
+    sendPointer(editor, MotionNotify, x, y - 10);
+    sendPointer(editor, MotionNotify, x, y - 20);
+    sendPointer(editor, ButtonRelease, x, y - 20);
     std::vector<PluginHost::Request> requests;
     ASSERT_TRUE(idleUntil(
         [&]

@@ -48,6 +48,16 @@ bool rings(const std::vector<float>& c, int from, int to)
     return false;
 }
 
+vst2::VstSpeakerArrangement stereo()
+{
+    vst2::VstSpeakerArrangement a{};
+    a.type = vst2::kSpeakerArrStereo;
+    a.numChannels = 2;
+    a.speakers[0] = {2.3561945f, 0.0f, 1.0f, 0.0f, "L", vst2::kSpeakerL, {}};
+    a.speakers[1] = {0.7853982f, 0.0f, 1.0f, 0.0f, "R", vst2::kSpeakerR, {}};
+    return a;
+}
+
 TEST_F(ModuleTest, BlocksBeforeTheFirstResumeLeaveTheOutputsUntouched)
 {
     Channels in = impulse(1024), out(kChannels, 1024);
@@ -325,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CallOrder{"SpeakerArrangementThenBack",
                                 [](PluginHost& h)
                                 {
-                                    vst2::VstSpeakerArrangement a = speakerArrangement(2);
+                                    vst2::VstSpeakerArrangement a = stereo();
                                     h.dispatch(vst2::effSetSpeakerArrangement, 0,
                                                reinterpret_cast<vst2::intptr>(&a), &a);
                                     h.resume();
@@ -344,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ModuleTest, StereoArrangementKeepsTheOtherChannelsDry)
 {
-    vst2::VstSpeakerArrangement a = speakerArrangement(2);
+    vst2::VstSpeakerArrangement a = stereo();
     EXPECT_EQ(
         host->dispatch(vst2::effSetSpeakerArrangement, 0, reinterpret_cast<vst2::intptr>(&a), &a),
         1);

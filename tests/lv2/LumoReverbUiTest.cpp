@@ -207,7 +207,7 @@ protected:
             }));
     }
     // A pointer event with the left button, sent to the UI's window.
-    void send(int type, int x, int y) { sendLeftButton(window(), type, x, y); }
+    void send(int type, int x, int y) { sendPointer(window(), type, x, y); }
     std::vector<::Window> childrenOfParent()
     {
         ::Window root = 0;

@@ -41,9 +41,23 @@ protected:
         display = nullptr;
         parent = 0;
     }
+
+    // The parent's one child window (the editor's), or 0.
+    ::Window childWindow()
+    {
+        ::Window root = 0;
+        ::Window up = 0;
+        ::Window* list = nullptr;
+        unsigned int count = 0;
+        XQueryTree(display, parent, &root, &up, &list, &count);
+        const ::Window w = count == 1 ? list[0] : 0;
+        if (list != nullptr)
+            XFree(list);
+        return w;
+    }
     // A pointer event with the left button (ButtonPress, MotionNotify or ButtonRelease), sent
-    // to w as the server delivers one.
-    void sendLeftButton(::Window w, int type, int x, int y)
+    // to the window as the server delivers one.
+    void sendPointer(::Window w, int type, int x, int y)
     {
         XEvent e{};
         long mask = PointerMotionMask;
