@@ -1,5 +1,6 @@
 // The module's editor in a host's top-level Win32 window, driven with the messages Windows
 // sends it: run under Wine with a display.
+#include "HostEdits.h"
 #include "PluginHost.h"
 #include "TopWindowWin32.h"
 
@@ -36,17 +37,6 @@ int threadWindows()
 LPARAM at(POINT p)
 {
     return MAKELPARAM(p.x, p.y);
-}
-
-// The host's edit requests: gestures and automation.
-std::vector<PluginHost::Request> edits(const std::vector<PluginHost::Request>& all)
-{
-    std::vector<PluginHost::Request> out;
-    for (const PluginHost::Request& r : all)
-        if (r.opcode == vst2::audioMasterBeginEdit || r.opcode == vst2::audioMasterEndEdit ||
-            r.opcode == vst2::audioMasterAutomate)
-            out.push_back(r);
-    return out;
 }
 
 class ModuleEditorWin32 : public ::testing::Test

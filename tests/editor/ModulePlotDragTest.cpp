@@ -1,5 +1,6 @@
 // A drag on the module editor's plot in a real X11 window, with pointer events sent to the
 // editor's window as the X server would deliver them: run under xvfb-run.
+#include "HostEdits.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -75,17 +76,6 @@ protected:
     }
     std::unique_ptr<PluginHost> host;
 };
-
-// The host's edit requests: gestures and automation.
-std::vector<PluginHost::Request> edits(const std::vector<PluginHost::Request>& all)
-{
-    std::vector<PluginHost::Request> out;
-    for (const PluginHost::Request& r : all)
-        if (r.opcode == vst2::audioMasterBeginEdit || r.opcode == vst2::audioMasterEndEdit ||
-            r.opcode == vst2::audioMasterAutomate)
-            out.push_back(r);
-    return out;
-}
 
 } // namespace
 

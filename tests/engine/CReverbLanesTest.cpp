@@ -1,4 +1,5 @@
 #include "engine/CReverbLanes.h"
+#include "EngineTestSupport.h"
 #include "engine/CReverbTank.h"
 
 #include <cstdint>
@@ -132,11 +133,6 @@ std::vector<float> noise(int count, unsigned seed)
     for (float& s : v)
         s = dist(rng);
     return v;
-}
-
-float sizeInput(float percent)
-{
-    return (percent + 10.0f) * 0.008181f;
 }
 
 // A program's values as the engine hands them to its tanks.

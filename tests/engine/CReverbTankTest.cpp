@@ -1,4 +1,5 @@
 #include "engine/CReverbTank.h"
+#include "EngineTestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -8,12 +9,6 @@
 namespace
 {
 using T = CReverbTank;
-
-// The tank's size input for a Size parameter value in percent.
-float sizeInput(float percent)
-{
-    return (percent + 10.0f) * 0.008181f;
-}
 
 std::vector<float> noise(int count, unsigned seed)
 {

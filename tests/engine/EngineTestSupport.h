@@ -73,3 +73,9 @@ inline bool sameValue(float a, float b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
 }
+
+// The tank's size input for a Size parameter value in percent.
+inline float sizeInput(float percent)
+{
+    return (percent + 10.0f) * 0.008181f;
+}

@@ -26,6 +26,18 @@ constexpr Map kNoRoles = {-1, -1, -1, -1, -1, -1};
 constexpr int kRate = 44100;
 constexpr int kBlock = 512;
 
+// The engine's outputs and the reference's, equal as values sample for sample; the first that
+// differs when not.
+::testing::AssertionResult sameOutputs(const Channels& outE, const Channels& outR)
+{
+    for (int ch = 0; ch < outE.channels(); ++ch)
+        for (int j = 0; j < outE.frames(); ++j)
+            if (!sameValue(outE[ch][j], outR[ch][j]))
+                return ::testing::AssertionFailure() << "channel " << ch << " frame " << j << ": "
+                                                     << outE[ch][j] << " vs " << outR[ch][j];
+    return ::testing::AssertionSuccess();
+}
+
 // The routing and mix exactly as first designed: by position, weighting output channel i by
 // role slot i and leaving the last channel out, with stale buffers mixed where nothing wrote.
 // With channels in slot order and a fixed routing the engine must match it bit for bit.
@@ -62,7 +74,7 @@ public:
     void setSize(float v)
     {
         for (CReverbTank* t : tanks())
-            t->setSize((v + 10.0f) * 0.008181f);
+            t->setSize(sizeInput(v));
         const float ms = m_sizeToDelay.interpolate(v * 0.8f + 4.0f);
         m_surroundDelay.setDelay(static_cast<int>(ms * m_rate * 0.001f));
     }
@@ -204,11 +216,7 @@ TEST_P(SlotOrderBitIdentity, EveryOutputSampleEqualsThePositionalRouting)
         ref.process(in.at(off), outR.at(off), n);
         off += n;
     }
-    for (int ch = 0; ch < 6; ++ch)
-        for (int j = 0; j < in.frames(); ++j)
-            ASSERT_TRUE(sameValue(outE[ch][j], outR[ch][j]))
-                << "channel " << ch << " frame " << j << ": " << outE[ch][j] << " vs "
-                << outR[ch][j];
+    ASSERT_TRUE(sameOutputs(outE, outR));
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedRoutings, SlotOrderBitIdentity,
@@ -254,11 +262,7 @@ TEST(LumoReverbAlgo, RoutingChangesWhileTheTanksRingEqualThePositionalRouting)
         ref.process(in.at(off), outR.at(off), n);
         off += n;
     }
-    for (int ch = 0; ch < 6; ++ch)
-        for (int j = 0; j < in.frames(); ++j)
-            ASSERT_TRUE(sameValue(outE[ch][j], outR[ch][j]))
-                << "channel " << ch << " frame " << j << ": " << outE[ch][j] << " vs "
-                << outR[ch][j];
+    ASSERT_TRUE(sameOutputs(outE, outR));
 }
 
 struct SweepCase
@@ -304,11 +308,7 @@ TEST_P(SizeAndPreDelaySweep, EqualsTheLinesThatReallocate)
         engine->process(in.at(b * kBlock), outE.at(b * kBlock), kBlock);
         ref.process(in.at(b * kBlock), outR.at(b * kBlock), kBlock);
     }
-    for (int ch = 0; ch < 6; ++ch)
-        for (int j = 0; j < in.frames(); ++j)
-            ASSERT_TRUE(sameValue(outE[ch][j], outR[ch][j]))
-                << "channel " << ch << " frame " << j << ": " << outE[ch][j] << " vs "
-                << outR[ch][j];
+    ASSERT_TRUE(sameOutputs(outE, outR));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, SizeAndPreDelaySweep,

@@ -207,38 +207,7 @@ protected:
             }));
     }
     // A pointer event with the left button, sent to the UI's window.
-    void send(int type, int x, int y)
-    {
-        XEvent e{};
-        long mask = PointerMotionMask;
-        if (type == MotionNotify)
-        {
-            e.xmotion = {};
-            e.xmotion.type = MotionNotify;
-            e.xmotion.display = display;
-            e.xmotion.window = window();
-            e.xmotion.root = DefaultRootWindow(display);
-            e.xmotion.x = x;
-            e.xmotion.y = y;
-            e.xmotion.state = Button1Mask;
-            e.xmotion.same_screen = True;
-        }
-        else
-        {
-            e.xbutton.type = type;
-            e.xbutton.display = display;
-            e.xbutton.window = window();
-            e.xbutton.root = DefaultRootWindow(display);
-            e.xbutton.x = x;
-            e.xbutton.y = y;
-            e.xbutton.button = Button1;
-            e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-            e.xbutton.same_screen = True;
-            mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
-        }
-        XSendEvent(display, window(), False, mask, &e);
-        XFlush(display);
-    }
+    void send(int type, int x, int y) { sendPointer(window(), type, x, y); }
     std::vector<::Window> childrenOfParent()
     {
         ::Window root = 0;
@@ -256,6 +225,17 @@ protected:
         std::vector<HostCall> out;
         out.swap(host.calls);
         return out;
+    }
+    // Idles, appending the UI's calls to calls, until done holds; false when it never does.
+    bool collectCallsUntil(std::vector<HostCall>& calls, const std::function<bool()>& done)
+    {
+        return idleUntil(
+            [&]
+            {
+                const std::vector<HostCall> more = takeCalls();
+                calls.insert(calls.end(), more.begin(), more.end());
+                return done();
+            });
     }
 
     void* library = nullptr;
@@ -326,13 +306,8 @@ TEST_F(Lv2Ui, AKnobDragIsWritesOfItsPortInsideATouchGesture)
     send(MotionNotify, x, y - 40);
     send(ButtonRelease, x, y - 40);
     std::vector<HostCall> calls;
-    ASSERT_TRUE(idleUntil(
-        [&]
-        {
-            const std::vector<HostCall> more = takeCalls();
-            calls.insert(calls.end(), more.begin(), more.end());
-            return !calls.empty() && calls.back().kind == HostCall::touchOff;
-        }));
+    ASSERT_TRUE(collectCallsUntil(
+        calls, [&] { return !calls.empty() && calls.back().kind == HostCall::touchOff; }));
     const uint32_t port = kMix;
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front().kind, HostCall::touchOn);
@@ -363,13 +338,8 @@ TEST_F(Lv2Ui, WithoutTouchADragStillWritesItsPort)
     send(MotionNotify, x, y - 20);
     send(ButtonRelease, x, y - 20);
     std::vector<HostCall> calls;
-    ASSERT_TRUE(idleUntil(
-        [&]
-        {
-            const std::vector<HostCall> more = takeCalls();
-            calls.insert(calls.end(), more.begin(), more.end());
-            return !calls.empty() && std::abs(calls.back().value - 60.0f) < 0.05f;
-        }));
+    ASSERT_TRUE(collectCallsUntil(
+        calls, [&] { return !calls.empty() && std::abs(calls.back().value - 60.0f) < 0.05f; }));
     for (const HostCall& c : calls)
     {
         EXPECT_EQ(c.kind, HostCall::write);
@@ -426,13 +396,8 @@ TEST_F(Lv2Ui, TheResetButtonWritesEveryPortsDefault)
     send(ButtonPress, 310, 280);
     send(ButtonRelease, 310, 280);
     std::vector<HostCall> calls;
-    ASSERT_TRUE(idleUntil(
-        [&]
-        {
-            const std::vector<HostCall> more = takeCalls();
-            calls.insert(calls.end(), more.begin(), more.end());
-            return calls.size() >= static_cast<std::size_t>(kParameters);
-        }));
+    ASSERT_TRUE(collectCallsUntil(
+        calls, [&] { return calls.size() >= static_cast<std::size_t>(kParameters); }));
     // The defaults of the UI description, in the parameters' units.
     const float defaults[kParameters] = {10.0f, 40.0f, 50.0f, 80.0f, 0.0f, -6.0f, 50.0f};
     ASSERT_EQ(calls.size(), static_cast<std::size_t>(kParameters));

@@ -45,16 +45,6 @@ std::vector<int> blocks(const std::vector<int>& pattern, int frames)
     return out;
 }
 
-vst2::VstSpeakerArrangement stereoArrangement()
-{
-    vst2::VstSpeakerArrangement a{};
-    a.type = vst2::kSpeakerArrStereo;
-    a.numChannels = 2;
-    a.speakers[0] = {2.3561945f, 0.0f, 1.0f, 0.0f, "L", vst2::kSpeakerL, {}};
-    a.speakers[1] = {0.7853982f, 0.0f, 1.0f, 0.0f, "R", vst2::kSpeakerR, {}};
-    return a;
-}
-
 // The VST 2 module as a fresh LV2 instance stands: the description's defaults, typed in, the
 // engine made at resume; then the program, then the blocks. A stereo input plays on L and R
 // with a stereo arrangement, the other channels silent.
@@ -76,7 +66,7 @@ Signal renderVst(const Signal& in, int program, double rate, const std::vector<i
         host->dispatch(vst2::effString2Parameter, i, 0, text);
     }
     const int channels = static_cast<int>(in.size());
-    vst2::VstSpeakerArrangement stereo = stereoArrangement();
+    vst2::VstSpeakerArrangement stereo = speakerArrangement(2);
     if (channels == 2)
         host->dispatch(vst2::effSetSpeakerArrangement, 0, reinterpret_cast<vst2::intptr>(&stereo),
                        &stereo);

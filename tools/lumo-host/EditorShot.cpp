@@ -85,6 +85,30 @@ int shoot(const std::string& pluginPath, const std::string& outPath, int program
 
 } // namespace
 
+namespace editor_shot
+{
+
+bool settle(PluginHost& host, const std::function<bool(std::vector<unsigned char>&)>& next,
+            std::vector<unsigned char>& rgb)
+{
+    // Idle calls a host makes at most while the editor's first picture settles.
+    constexpr int kMaxIdles = 300;
+    bool settled = false;
+    std::vector<unsigned char> now;
+    for (int k = 0; k < kMaxIdles && !settled; ++k)
+    {
+        host.dispatch(vst2::effEditIdle);
+        if (next(now))
+        {
+            settled = k >= 2 && now == rgb;
+            rgb.swap(now);
+        }
+    }
+    return settled && !rgb.empty();
+}
+
+} // namespace editor_shot
+
 int runEditorShot(const std::vector<std::string>& args)
 {
     int program = 0;

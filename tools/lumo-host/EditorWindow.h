@@ -2,6 +2,7 @@
 
 #include "PluginHost.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 // opened in it and given idle time until its pixels settle.
 namespace editor_shot
 {
+
+// A host's idle rhythm while the editor's picture settles (about 60 calls a second), in
+// milliseconds.
+constexpr int kIdlePeriodMs = 16;
 
 // When this run cannot show windows here, runs the command again where it can (on Linux
 // without an X display: under xvfb-run) and answers that run's exit status; nothing when
@@ -21,5 +26,12 @@ std::optional<int> runElsewhere(const std::vector<std::string>& args);
 // reason in error when it cannot. The editor is closed again.
 bool capture(PluginHost& host, int width, int height, std::vector<unsigned char>& rgb,
              std::string& error);
+
+// Gives host's open editor idle calls until two in a row leave its picture as it is, or as many as
+// a host waits for a first picture; answers whether it settled, with it in rgb. After each call,
+// next lets the system deliver the window's messages, waits out the idle rhythm and reads the
+// window's RGB rows, answering false while the editor's window does not show.
+bool settle(PluginHost& host, const std::function<bool(std::vector<unsigned char>&)>& next,
+            std::vector<unsigned char>& rgb);
 
 } // namespace editor_shot

@@ -10,11 +10,6 @@ namespace editor_shot
 namespace
 {
 
-// Idle calls a host makes at most while the editor's first picture settles.
-constexpr int kMaxIdles = 300;
-// A host's idle rhythm (about 60 a second), in milliseconds.
-constexpr DWORD kIdlePeriodMs = 16;
-
 // RGB rows of the window's client area as the screen shows it.
 bool readWindow(HWND window, int width, int height, std::vector<unsigned char>& rgb)
 {
@@ -81,24 +76,20 @@ bool capture(PluginHost& host, int width, int height, std::vector<unsigned char>
         error = "the editor did not open";
         return false;
     }
-    // The picture is taken once the editor's window shows and two idle calls in a row leave
-    // its pixels as they are.
-    bool settled = false;
-    std::vector<unsigned char> now;
-    for (int k = 0; k < kMaxIdles && !settled; ++k)
-    {
-        host.dispatch(vst2::effEditIdle);
-        TopWindow::pump();
-        if (childShown(window.handle()) && readWindow(window.handle(), width, height, now))
+    const bool settled = settle(
+        host,
+        [&](std::vector<unsigned char>& now)
         {
-            settled = k >= 2 && now == rgb;
-            rgb.swap(now);
-        }
-        Sleep(kIdlePeriodMs);
-    }
+            TopWindow::pump();
+            const bool shown =
+                childShown(window.handle()) && readWindow(window.handle(), width, height, now);
+            Sleep(kIdlePeriodMs);
+            return shown;
+        },
+        rgb);
     host.dispatch(vst2::effEditClose);
     TopWindow::pump();
-    if (!settled || rgb.empty())
+    if (!settled)
     {
         error = "the editor's picture did not settle";
         return false;

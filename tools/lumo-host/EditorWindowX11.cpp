@@ -19,10 +19,6 @@ namespace
 
 // Set in the environment of the run under xvfb-run, so that it never starts another.
 constexpr const char* kUnderXvfb = "LUMO_EDITOR_SHOT_XVFB";
-// Idle calls a host makes at most while the editor's first picture settles.
-constexpr int kMaxIdles = 300;
-// A host's idle rhythm (about 60 a second).
-constexpr auto kIdlePeriod = std::chrono::milliseconds(16);
 
 // Runs this very command again under a virtual X server; answers its exit status.
 int runUnderXvfb(const std::vector<std::string>& args)
@@ -150,30 +146,24 @@ bool capture(PluginHost& host, int width, int height, std::vector<unsigned char>
         error = "the editor did not open";
     else
     {
-        // The picture is taken once the editor's window shows and two idle calls in a row
-        // leave its pixels as they are.
-        std::vector<unsigned char> now;
-        for (int k = 0; k < kMaxIdles && !settled; ++k)
-        {
-            host.dispatch(vst2::effEditIdle);
-            XSync(display, False);
-            while (XPending(display) > 0)
+        settled = settle(
+            host,
+            [&](std::vector<unsigned char>& now)
             {
-                XEvent event;
-                XNextEvent(display, &event);
-            }
-            if (childShown(display, window) && readWindow(display, window, width, height, now))
-            {
-                settled = k >= 2 && now == rgb;
-                rgb.swap(now);
-            }
-            std::this_thread::sleep_for(kIdlePeriod);
-        }
-        if (!settled || rgb.empty())
-        {
-            settled = false;
+                XSync(display, False);
+                while (XPending(display) > 0)
+                {
+                    XEvent event;
+                    XNextEvent(display, &event);
+                }
+                const bool shown =
+                    childShown(display, window) && readWindow(display, window, width, height, now);
+                std::this_thread::sleep_for(std::chrono::milliseconds(kIdlePeriodMs));
+                return shown;
+            },
+            rgb);
+        if (!settled)
             error = "the editor's picture did not settle";
-        }
         host.dispatch(vst2::effEditClose);
     }
     XDestroyWindow(display, window);

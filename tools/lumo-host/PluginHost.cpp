@@ -2,6 +2,8 @@
 
 #include "ModuleLoader.h"
 
+#include <cstdio>
+
 namespace
 {
 
@@ -17,6 +19,18 @@ Entry findEntry(void* module)
         if (void* symbol = moduleLoader::symbol(module, name))
             return reinterpret_cast<Entry>(symbol);
     return nullptr;
+}
+
+vst2::VstSpeakerProperties speaker(float azimuth, float elevation, float radius, int type,
+                                   const char* name)
+{
+    vst2::VstSpeakerProperties s{};
+    s.azimuth = azimuth;
+    s.elevation = elevation;
+    s.radius = radius;
+    s.type = type;
+    std::snprintf(s.name, sizeof(s.name), "%s", name);
+    return s;
 }
 
 } // namespace
@@ -148,4 +162,23 @@ vst2::intptr PluginHost::answer(vst2::int32 opcode, vst2::int32 index, float opt
     std::lock_guard<std::mutex> lock(m_requestsLock);
     m_requests.push_back({opcode, index, opt});
     return 0;
+}
+
+vst2::VstSpeakerArrangement speakerArrangement(int channels)
+{
+    vst2::VstSpeakerArrangement a{};
+    a.numChannels = channels;
+    a.speakers[0] = speaker(2.3561945f, 0.0f, 1.0f, vst2::kSpeakerL, "L");
+    a.speakers[1] = speaker(0.7853982f, 0.0f, 1.0f, vst2::kSpeakerR, "R");
+    if (channels == 2)
+    {
+        a.type = vst2::kSpeakerArrStereo;
+        return a;
+    }
+    a.type = vst2::kSpeakerArr51;
+    a.speakers[2] = speaker(1.5707964f, 0.0f, 1.0f, vst2::kSpeakerC, "C");
+    a.speakers[3] = speaker(11.5707964f, 10.0f, 0.1f, vst2::kSpeakerLfe, "LFE");
+    a.speakers[4] = speaker(-2.3561945f, 0.0f, 1.0f, vst2::kSpeakerLs, "Ls");
+    a.speakers[5] = speaker(-0.7853982f, 0.0f, 1.0f, vst2::kSpeakerRs, "Rs");
+    return a;
 }

@@ -91,3 +91,7 @@ private:
     std::mutex m_requestsLock;
     std::vector<Request> m_requests;
 };
+
+// The arrangement a host offers for channels: 2 as L, R; 6 as 5.1 in the usual order L, R, C,
+// LFE, Ls, Rs.
+vst2::VstSpeakerArrangement speakerArrangement(int channels);

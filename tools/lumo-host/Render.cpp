@@ -156,38 +156,6 @@ bool writeWav(const std::string& path, const Signal& signal, int rate, std::stri
     return true;
 }
 
-vst2::VstSpeakerProperties speaker(float azimuth, float elevation, float radius, int type,
-                                   const char* name)
-{
-    vst2::VstSpeakerProperties s{};
-    s.azimuth = azimuth;
-    s.elevation = elevation;
-    s.radius = radius;
-    s.type = type;
-    std::snprintf(s.name, sizeof(s.name), "%s", name);
-    return s;
-}
-
-// Stereo as L, R; six channels as 5.1 in the usual order L, R, C, LFE, Ls, Rs.
-vst2::VstSpeakerArrangement arrangementFor(int channels)
-{
-    vst2::VstSpeakerArrangement a{};
-    a.numChannels = channels;
-    a.speakers[0] = speaker(2.3561945f, 0.0f, 1.0f, vst2::kSpeakerL, "L");
-    a.speakers[1] = speaker(0.7853982f, 0.0f, 1.0f, vst2::kSpeakerR, "R");
-    if (channels == 2)
-    {
-        a.type = vst2::kSpeakerArrStereo;
-        return a;
-    }
-    a.type = vst2::kSpeakerArr51;
-    a.speakers[2] = speaker(1.5707964f, 0.0f, 1.0f, vst2::kSpeakerC, "C");
-    a.speakers[3] = speaker(11.5707964f, 10.0f, 0.1f, vst2::kSpeakerLfe, "LFE");
-    a.speakers[4] = speaker(-2.3561945f, 0.0f, 1.0f, vst2::kSpeakerLs, "Ls");
-    a.speakers[5] = speaker(-0.7853982f, 0.0f, 1.0f, vst2::kSpeakerRs, "Rs");
-    return a;
-}
-
 bool selectProgram(PluginHost& host, const std::string& program, std::string& error)
 {
     const int count = host.effect()->numPrograms;
@@ -248,7 +216,7 @@ std::unique_ptr<PluginHost> prepare(const Options& o, int rate, int channels, st
     }
     host->setSampleRate(static_cast<float>(rate));
     host->setBlockSize(o.block);
-    vst2::VstSpeakerArrangement arrangement = arrangementFor(channels);
+    vst2::VstSpeakerArrangement arrangement = speakerArrangement(channels);
     host->dispatch(vst2::effSetSpeakerArrangement, 0, reinterpret_cast<vst2::intptr>(&arrangement),
                    &arrangement);
     if (!o.program.empty() && !selectProgram(*host, o.program, error))

@@ -1,6 +1,6 @@
 #include "toolkit/internal/DrawTarget.h"
 
-#include "platform/CodePage.h"
+#include "platform/win32/WideText.h"
 
 // windows.h before gdiplus.h, which relies on its types; GDI+'s headers want min and max.
 #include <algorithm>
@@ -55,11 +55,7 @@ Owned<gp::GpSolidFill> brushOf(const CColor& c)
     return Owned<gp::GpSolidFill>(brush);
 }
 
-std::wstring wide(const char* utf8)
-{
-    const std::u16string text = platform::utf8ToUtf16(utf8);
-    return std::wstring(text.begin(), text.end());
-}
+using platform::win32::toWide;
 
 // The four corners of what a line of that width covers from pixel centre to pixel centre,
 // with square ends: the segment grown by half the width on every side. Always in the same turning
@@ -118,7 +114,7 @@ struct TextFont
 
     static std::wstring installedFace(const std::string& name, int32_t size, bool bold, bool italic)
     {
-        const std::wstring wanted = wide(name.c_str());
+        const std::wstring wanted = toWide(name);
         HDC dc = CreateCompatibleDC(nullptr);
         HFONT font = CreateFontW(-size, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE, FALSE,
                                  DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -252,7 +248,7 @@ public:
         const auto brush = brushOf(color);
         if (!graphics_ || !f.font || !brush)
             return;
-        const std::wstring chars = wide(text);
+        const std::wstring chars = toWide(text);
         double x = rect.left;
         if (align != kLeftText)
         {
@@ -273,7 +269,7 @@ public:
 
     int32_t textWidth(const char* text, const CFontDesc& font) override
     {
-        return static_cast<int32_t>(std::ceil(advance(wide(text), fontFor(font))));
+        return static_cast<int32_t>(std::ceil(advance(toWide(text), fontFor(font))));
     }
 
     void blendImage(const platform::PixelBuffer& image, const CPoint& origin, const CRect& area,
