@@ -1,6 +1,7 @@
 // Edit gestures of the module's editor that the window's closing interrupts: a knob dragged, a
 // number field being edited, a plot handle dragged, each still held when the host closes the
 // editor or the plug-in. Pointer events go to the editor's X11 window: run under xvfb-run.
+#include "HostEdits.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -38,16 +39,6 @@ enum class Closing
     EditorClosed, // effEditClose
     PlugInClosed, // effClose with the editor open
 };
-
-std::vector<PluginHost::Request> edits(const std::vector<PluginHost::Request>& all)
-{
-    std::vector<PluginHost::Request> out;
-    for (const PluginHost::Request& r : all)
-        if (r.opcode == vst2::audioMasterBeginEdit || r.opcode == vst2::audioMasterEndEdit ||
-            r.opcode == vst2::audioMasterAutomate)
-            out.push_back(r);
-    return out;
-}
 
 long countOf(const std::vector<PluginHost::Request>& requests, vst2::int32 opcode)
 {
