@@ -48,16 +48,6 @@ bool rings(const std::vector<float>& c, int from, int to)
     return false;
 }
 
-vst2::VstSpeakerArrangement stereo()
-{
-    vst2::VstSpeakerArrangement a{};
-    a.type = vst2::kSpeakerArrStereo;
-    a.numChannels = 2;
-    a.speakers[0] = {2.3561945f, 0.0f, 1.0f, 0.0f, "L", vst2::kSpeakerL, {}};
-    a.speakers[1] = {0.7853982f, 0.0f, 1.0f, 0.0f, "R", vst2::kSpeakerR, {}};
-    return a;
-}
-
 TEST_F(ModuleTest, BlocksWithoutAnEngineWriteSilenceOnEveryOutput)
 {
     // Before the first resume no engine exists, and a first block longer than the block size
@@ -355,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CallOrder{"SpeakerArrangementThenBack",
                                 [](PluginHost& h)
                                 {
-                                    vst2::VstSpeakerArrangement a = stereo();
+                                    vst2::VstSpeakerArrangement a = speakerArrangement(2);
                                     h.dispatch(vst2::effSetSpeakerArrangement, 0,
                                                reinterpret_cast<vst2::intptr>(&a), &a);
                                     h.resume();
@@ -374,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ModuleTest, StereoArrangementKeepsTheOtherChannelsDry)
 {
-    vst2::VstSpeakerArrangement a = stereo();
+    vst2::VstSpeakerArrangement a = speakerArrangement(2);
     EXPECT_EQ(
         host->dispatch(vst2::effSetSpeakerArrangement, 0, reinterpret_cast<vst2::intptr>(&a), &a),
         1);
