@@ -10,30 +10,18 @@
 #include <thread>
 
 // After every C++ header: Xlib's macros clash with their names.
-#include "X11HostWindow.h"
+#include "ModuleHostWindow.h"
 
 #include <X11/Xutil.h>
 
 namespace
 {
 
-class ModuleEditor : public ::testing::Test, protected X11HostWindow
+class ModuleEditor : public ::testing::Test, protected ModuleHostWindow
 {
 protected:
-    void SetUp() override
-    {
-        openHostWindow(400, 400);
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        std::string error;
-        host = PluginHost::load(LUMO_MODULE_PATH, error);
-        ASSERT_TRUE(host) << error;
-    }
-    void TearDown() override
-    {
-        host.reset();
-        closeHostWindow();
-    }
+    void SetUp() override { openModuleHost(); }
+    void TearDown() override { closeModuleHost(); }
 
     void* parentHandle() const { return reinterpret_cast<void*>(parent); }
     void pump()
@@ -66,8 +54,6 @@ protected:
         XDestroyImage(image);
         return p != 0;
     }
-
-    std::unique_ptr<PluginHost> host;
 };
 
 } // namespace

@@ -14,7 +14,7 @@
 #include <vector>
 
 // After every C++ header: Xlib's macros clash with their names.
-#include "X11HostWindow.h"
+#include "ModuleHostWindow.h"
 
 namespace
 {
@@ -47,25 +47,18 @@ long countOf(const std::vector<PluginHost::Request>& requests, vst2::int32 opcod
 }
 
 class ModuleGesture : public ::testing::TestWithParam<std::tuple<Gesture, Closing>>,
-                      protected X11HostWindow
+                      protected ModuleHostWindow
 {
 protected:
     void SetUp() override
     {
-        openHostWindow(400, 400);
+        openModuleHost();
         if (HasFatalFailure() || IsSkipped())
             return;
-        std::string error;
-        host = PluginHost::load(LUMO_MODULE_PATH, error);
-        ASSERT_TRUE(host) << error;
         host->setParameter(0, 0.0f);
         host->setParameter(kMix, 0.5f);
     }
-    void TearDown() override
-    {
-        host.reset();
-        closeHostWindow();
-    }
+    void TearDown() override { closeModuleHost(); }
 
     // Opens the editor and gives it idle time until its window takes pointer events.
     ::Window openEditor()
@@ -130,7 +123,6 @@ protected:
             EXPECT_EQ(r.index, kMix);
     }
 
-    std::unique_ptr<PluginHost> host;
     std::vector<PluginHost::Request> seen;
 };
 

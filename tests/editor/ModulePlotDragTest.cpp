@@ -12,7 +12,7 @@
 #include <vector>
 
 // After every C++ header: Xlib's macros clash with their names.
-#include "X11HostWindow.h"
+#include "ModuleHostWindow.h"
 
 #include <X11/Xutil.h>
 
@@ -29,23 +29,11 @@ struct Area
 constexpr Area kMixKnob{201, 257, 49, 49};
 constexpr Area kMixField{198, 310, 53, 11};
 
-class ModulePlot : public ::testing::Test, protected X11HostWindow
+class ModulePlot : public ::testing::Test, protected ModuleHostWindow
 {
 protected:
-    void SetUp() override
-    {
-        openHostWindow(400, 400);
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        std::string error;
-        host = PluginHost::load(LUMO_MODULE_PATH, error);
-        ASSERT_TRUE(host) << error;
-    }
-    void TearDown() override
-    {
-        host.reset();
-        closeHostWindow();
-    }
+    void SetUp() override { openModuleHost(); }
+    void TearDown() override { closeModuleHost(); }
 
     // Gives the editor a host's idle time until done() holds; false after a generous deadline.
     bool idleUntil(const std::function<bool()>& done)
@@ -74,7 +62,6 @@ protected:
         XDestroyImage(image);
         return out;
     }
-    std::unique_ptr<PluginHost> host;
 };
 
 } // namespace
