@@ -132,20 +132,6 @@ protected:
             XFree(children);
         return n;
     }
-    void send(::Window w, int type, int x, int y, unsigned button, long mask)
-    {
-        XEvent e{};
-        e.xbutton.type = type;
-        e.xbutton.display = display;
-        e.xbutton.window = w;
-        e.xbutton.root = DefaultRootWindow(display);
-        e.xbutton.x = x;
-        e.xbutton.y = y;
-        e.xbutton.same_screen = True;
-        e.xbutton.button = button;
-        e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-        XSendEvent(display, w, False, mask, &e);
-    }
     void sendKey(::Window w, KeySym sym, long mask)
     {
         XEvent e{};
@@ -187,15 +173,15 @@ TEST_F(X11FrameTest, ChildWindowShowsTheBackgroundTakesAClickAndAKeyAndCloses)
     EXPECT_EQ(reinterpret_cast<long*>(data)[1] & 1, 1); // mapped
     XFree(data);
 
-    send(w, ButtonPress, 25, 25, Button1, ButtonPressMask);
-    send(w, ButtonRelease, 25, 25, Button1, ButtonReleaseMask);
+    sendPointer(w, ButtonPress, 25, 25);
+    sendPointer(w, ButtonRelease, 25, 25);
     EXPECT_TRUE(idleUntil(frame, [&] { return editor.log.size() >= 2; }));
     EXPECT_EQ(editor.log, (std::vector<std::string>{"begin 7", "end 7"}));
 
     sendKey(w, XK_Up, 0); // the frame's keys, as a host passes them on
     EXPECT_TRUE(idleUntil(frame, [&] { return listener.changes == 1; }));
     EXPECT_NEAR(knob->getValue(), 0.6f, 1e-5f);
-    send(w, ButtonPress, 25, 25, Button5, ButtonPressMask); // the wheel towards the user
+    sendPointer(w, ButtonPress, 25, 25, Button5); // the wheel towards the user
     EXPECT_TRUE(idleUntil(frame, [&] { return listener.changes == 2; }));
     EXPECT_NEAR(knob->getValue(), 0.5f, 1e-5f);
 
@@ -214,8 +200,8 @@ TEST_F(X11FrameTest, TextFieldHoldsTheKeyboardFocusOnlyWhileOpen)
     XSetInputFocus(display, parent, RevertToParent, CurrentTime);
     XSync(display, False);
 
-    send(w, ButtonPress, 20, 20, Button1, ButtonPressMask);
-    send(w, ButtonRelease, 20, 20, Button1, ButtonReleaseMask);
+    sendPointer(w, ButtonPress, 20, 20);
+    sendPointer(w, ButtonRelease, 20, 20);
     ::Window focus = 0;
     int revert = 0;
     EXPECT_TRUE(idleUntil(frame,

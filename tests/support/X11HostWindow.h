@@ -55,9 +55,9 @@ protected:
             XFree(list);
         return w;
     }
-    // A pointer event with the left button (ButtonPress, MotionNotify or ButtonRelease), sent
-    // to the window as the server delivers one.
-    void sendPointer(::Window w, int type, int x, int y)
+    // A pointer event (ButtonPress, MotionNotify or ButtonRelease) of a button, the left one
+    // unless named, sent to the window as the server delivers one. Motion holds the left button.
+    void sendPointer(::Window w, int type, int x, int y, unsigned int button = Button1)
     {
         XEvent e{};
         long mask = PointerMotionMask;
@@ -80,7 +80,7 @@ protected:
             e.xbutton.root = DefaultRootWindow(display);
             e.xbutton.x = x;
             e.xbutton.y = y;
-            e.xbutton.button = Button1;
+            e.xbutton.button = button;
             e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
             e.xbutton.same_screen = True;
             mask = type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
